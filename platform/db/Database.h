@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace SQLite { class Database; }
+
+// A named database (alias) bound to one directory of table files. Each table is one SQLite
+// file named like the table ("Zluc.db"); the files of the directory are attached to one
+// connection so that SQL texts naming the tables run as written.
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    QString DatabaseName;
+    QString DriverName = QStringLiteral("STANDARD");
+    QStringList Params;  // "PATH=<directory>"
+
+    void Open();   // connect; raises EDatabaseError when the directory is missing
+    void Close();  // disconnect; data sets on the alias must be closed first
+    bool Connected() const { return m_connection != nullptr; }
+    void SetConnected(bool connected) { connected ? Open() : Close(); }
+
+    QString Directory() const { return m_directory; }
+
+    // The connected database with that alias name (case-insensitive), or nullptr.
+    static TDatabase* Find(const QString& alias);
+    // As Find, but raises EDatabaseError when the alias is unknown or not connected.
+    static TDatabase& Require(const QString& alias);
+
+    // The full path of a table's file: the name resolves without regard to case and gets
+    // ".db" when it has no extension. The file need not exist.
+    QString TableFile(const QString& tableName) const;
+    // The schema under which a table's file is attached (attaching it when needed); the table
+    // inside the file carries the same name. Raises EDatabaseError when the file is missing.
+    QString Attach(const QString& tableName);
+    // Creates (or replaces) the file for a table and attaches it; `columns` is the SQL column list.
+    QString CreateTableFile(const QString& tableName, const QString& columns);
+    // Detaches and deletes a table's file.
+    void DeleteTableFile(const QString& tableName);
+    // The schema name a table name maps to ("zluc.db" -> "ZLUC").
+    static QString SchemaName(const QString& tableName);
+
+    SQLite::Database& Connection();
+
+    // Work of several rows that must not half-happen; nests (only the outermost commits).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_transactionDepth > 0; }
+
+private:
+    void detachAll();
+
+    QString m_directory;
+    std::unique_ptr<SQLite::Database> m_connection;
+    QStringList m_attached;  // schema names
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Commits on Commit(), rolls back when left without it (an exception on the way).
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& database);
+    ~TTransaction();
+    void Commit();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+
+private:
+    TDatabase& m_database;
+    bool m_done = false;
+};
