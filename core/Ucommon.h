@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Shared routines of the program: formula notation, password scrambling and the file copy.
+
+// The characters that the face AIndex draws as the subscript digits 0 to 9.
+inline constexpr QChar SubscriptDigits[10] = {u'#', u'$', u'&', u'@', u'[', u']', u'^', u'{', u'|', u'}'};
+
+// Texts of the program hold at most this many characters.
+inline constexpr int MaxTextLength = 255;
+
+// Stored formula (plain digits) -> display form (subscript characters).
+QString FormulaToDisplay(const QString& text);
+// The digit that a subscript character stands for; any other character comes back as it is.
+QChar DisplayCharToDigit(QChar c);
+// Display form -> stored formula.
+QString DisplayToFormula(const QString& text);
+// True when every character is "0" to "9"; true for the empty text.
+bool IsAllDigits(const QString& text);
+
+// One-way: the empty text for the empty password, otherwise 16 printable characters from
+// "@" (0x40) to "~" (0x7E).
+QString ScramblePassword(const QString& password);
+
+// Copies source over destination in blocks of 8096 bytes. True when both files opened and
+// every block was read and written. A source that cannot be opened leaves the destination as
+// it was; copying a file onto itself (under any name) leaves it intact and returns true.
+bool CopyFile(const QString& source, const QString& destination);
+
+// Status-line hints (THint).
