@@ -111,6 +111,7 @@ protected:
 
     [[noreturn]] void Fail(const QString& what) const;
     void SetEmptyBuffer();
+    void Positioned();  // a look-up moved to m_buffer's record
     QVariant MasterValue() const;  // the master's linking field, null when none or empty
     bool HasMaster() const;
 

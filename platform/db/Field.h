@@ -54,6 +54,13 @@ public:
     void SetText(const QString& text);
 
 private:
+    friend class TDataSet;
+    void rebind(int index, TFieldType dataType, int size)
+    {
+        m_index = index;
+        m_dataType = dataType;
+        m_size = size;
+    }
     QString textFor(bool display) const;
 
     TDataSet& m_dataSet;

@@ -1,0 +1,24 @@
+#include "platform/db/DataSource.h"
+
+#include "platform/db/DataSet.h"
+
+TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
+
+TDataSource::~TDataSource()
+{
+    if (m_dataSet)
+        m_dataSet->DetachDataSource(this);
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet)
+{
+    if (dataSet == m_dataSet)
+        return;
+    if (m_dataSet)
+        m_dataSet->DetachDataSource(this);
+    m_dataSet = dataSet;
+    if (m_dataSet)
+        m_dataSet->AttachDataSource(this);
+    emit StateChanged();
+    emit DataSetChanged();
+}

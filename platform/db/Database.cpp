@@ -1,0 +1,249 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace {
+
+QList<TDatabase*>& registry()
+{
+    static QList<TDatabase*> databases;
+    return databases;
+}
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\""))
+        + QLatin1Char('"');
+}
+
+}  // namespace
+
+TDatabase::TDatabase() { registry().append(this); }
+
+TDatabase::~TDatabase()
+{
+    registry().removeAll(this);
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+TDatabase* TDatabase::Find(const QString& alias)
+{
+    for (TDatabase* database : registry())
+        if (database->Connected() && database->DatabaseName.compare(alias, Qt::CaseInsensitive) == 0)
+            return database;
+    return nullptr;
+}
+
+TDatabase& TDatabase::Require(const QString& alias)
+{
+    if (TDatabase* database = Find(alias))
+        return *database;
+    throw EDatabaseError(QStringLiteral("Databáza %1 nie je pripojená.").arg(alias));
+}
+
+void TDatabase::Open()
+{
+    if (Connected())
+        return;
+    QString path;
+    for (const QString& line : Params)
+        if (line.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive))
+            path = line.mid(5);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir())
+        throw EDatabaseError(QStringLiteral("Adresár databázy %1 neexistuje: %2")
+                                 .arg(DatabaseName, QDir::toNativeSeparators(path)));
+    m_directory = info.absoluteFilePath();
+    try {
+        m_connection = std::make_unique<SQLite::Database>(":memory:",
+                                                          SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // A second program on the same files waits instead of failing at once.
+        m_connection->setBusyTimeout(5000);
+    } catch (const SQLite::Exception& e) {
+        m_connection.reset();
+        throw EDatabaseError(QStringLiteral("Databázu %1 nemožno otvoriť: %2").arg(DatabaseName, e.what()));
+    }
+    // Attach the tables now: SQLite cannot attach inside a transaction. A file that is not a
+    // table fails later, when it is opened, with a message that names it.
+    for (const QString& entry : QDir(m_directory).entryList({QStringLiteral("*.db")}, QDir::Files))
+        try {
+            Attach(entry);
+        } catch (const EDatabaseError&) {
+        }
+}
+
+void TDatabase::Close()
+{
+    if (!Connected())
+        return;
+    if (m_transactionDepth > 0) {
+        try {
+            m_connection->exec("ROLLBACK");
+        } catch (...) {
+        }
+        m_transactionDepth = 0;
+    }
+    m_attached.clear();
+    m_connection.reset();
+}
+
+SQLite::Database& TDatabase::Connection()
+{
+    if (!m_connection)
+        throw EDatabaseError(QStringLiteral("Databáza %1 nie je pripojená.").arg(DatabaseName));
+    return *m_connection;
+}
+
+QString TDatabase::SchemaName(const QString& tableName)
+{
+    QString base = QFileInfo(tableName).fileName();
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    return base.toUpper();
+}
+
+QString TDatabase::TableFile(const QString& tableName) const
+{
+    QString name = QFileInfo(tableName).fileName();
+    if (!name.contains(QLatin1Char('.')))
+        name += QLatin1String(".db");
+    const QDir dir(m_directory);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+QString TDatabase::Attach(const QString& tableName)
+{
+    const QString schema = SchemaName(tableName);
+    if (m_attached.contains(schema))
+        return schema;
+    const QString file = TableFile(tableName);
+    if (!QFileInfo(file).isFile())
+        throw EDatabaseError(QStringLiteral("Tabuľka %1 neexistuje: %2")
+                                 .arg(schema, QDir::toNativeSeparators(file)));
+    try {
+        SQLite::Statement attach(Connection(), "ATTACH DATABASE ? AS " + quoted(schema).toStdString());
+        attach.bind(1, file.toStdString());
+        attach.exec();
+        // Every post is durable at once; the rollback journal keeps multi-file work atomic.
+        Connection().exec(("PRAGMA " + quoted(schema) + ".synchronous = FULL").toStdString());
+        Connection().exec(("PRAGMA " + quoted(schema) + ".journal_mode = DELETE").toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno otvoriť (%2): %3")
+                                 .arg(schema, QDir::toNativeSeparators(file), e.what()));
+    }
+    m_attached.append(schema);
+    return schema;
+}
+
+QString TDatabase::CreateTableFile(const QString& tableName, const QString& columns)
+{
+    DeleteTableFile(tableName);
+    const QString schema = SchemaName(tableName);
+    const QString file = TableFile(tableName);
+    {
+        QFile create(file);
+        if (!create.open(QIODevice::WriteOnly))
+            throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť (%2): %3")
+                                     .arg(schema, QDir::toNativeSeparators(file), create.errorString()));
+    }
+    Attach(tableName);
+    try {
+        Connection().exec(("CREATE TABLE " + quoted(schema) + "." + quoted(schema) + " (" + columns + ")")
+                              .toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
+    }
+    return schema;
+}
+
+void TDatabase::DeleteTableFile(const QString& tableName)
+{
+    const QString schema = SchemaName(tableName);
+    if (m_attached.contains(schema)) {
+        try {
+            Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
+        } catch (const SQLite::Exception& e) {
+            throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
+        }
+        m_attached.removeAll(schema);
+    }
+    const QString file = TableFile(tableName);
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zmazať: %2")
+                                 .arg(schema, QDir::toNativeSeparators(file)));
+}
+
+void TDatabase::StartTransaction()
+{
+    if (m_transactionDepth == 0) {
+        try {
+            Connection().exec("BEGIN IMMEDIATE");
+        } catch (const SQLite::Exception& e) {
+            throw EDatabaseError(QStringLiteral("Databáza %1: transakciu nemožno začať: %2")
+                                     .arg(DatabaseName, e.what()));
+        }
+        m_rollbackOnly = false;
+    }
+    ++m_transactionDepth;
+}
+
+void TDatabase::Commit()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth > 0)
+        return;
+    try {
+        Connection().exec(m_rollbackOnly ? "ROLLBACK" : "COMMIT");
+    } catch (const SQLite::Exception& e) {
+        try {
+            Connection().exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw EDatabaseError(QStringLiteral("Databáza %1: zmeny nemožno uložiť: %2").arg(DatabaseName, e.what()));
+    }
+}
+
+void TDatabase::Rollback()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth > 0) {
+        m_rollbackOnly = true;
+        return;
+    }
+    try {
+        Connection().exec("ROLLBACK");
+    } catch (...) {
+        // A failed statement may already have ended the transaction.
+    }
+}
+
+TTransaction::TTransaction(TDatabase& database) : m_database(database) { m_database.StartTransaction(); }
+
+TTransaction::~TTransaction()
+{
+    if (!m_done)
+        m_database.Rollback();
+}
+
+void TTransaction::Commit()
+{
+    m_done = true;
+    m_database.Commit();
+}

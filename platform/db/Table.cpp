@@ -1,0 +1,293 @@
+#include "platform/db/Database.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Storage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
+
+using storage::Quote;
+
+// The cursor is the rowid of the current record; for a keyed table that is IDX, so rowid
+// order is key order, and every move is one indexed look-up.
+struct TTable::Impl {
+    TDatabase* database = nullptr;
+    QString schema;
+    QString qualified;  // "SCHEMA"."SCHEMA"
+    std::vector<TFieldDef> defs;
+    QString columnList;
+    int64_t rowid = 0;
+    QString rangeField;  // detail: the field that must equal the master's value
+    QVariant rangeValue;
+    std::map<QString, std::unique_ptr<SQLite::Statement>> statements;
+
+    SQLite::Statement& statement(const QString& key, const QString& sql)
+    {
+        auto it = statements.find(key);
+        if (it == statements.end())
+            it = statements.emplace(key, std::make_unique<SQLite::Statement>(database->Connection(), sql.toStdString())).first;
+        SQLite::Statement& statement = *it->second;
+        statement.reset();
+        statement.clearBindings();
+        return statement;
+    }
+
+    QString rangeClause(const char* joiner) const
+    {
+        return rangeField.isEmpty() ? QString() : QLatin1String(joiner) + Quote(rangeField) + QStringLiteral(" = ?");
+    }
+
+    // Runs a one-row look-up and loads the row into the buffer; returns whether there was one.
+    template <typename BindFn>
+    bool fetch(QVector<QVariant>& buffer, const QString& key, const QString& sql, BindFn bind, const QString& table)
+    {
+        try {
+            SQLite::Statement& s = statement(key, sql);
+            bind(s);
+            const bool found = s.executeStep();
+            if (found) {
+                rowid = s.getColumn(0).getInt64();
+                for (size_t i = 0; i < defs.size(); ++i)
+                    buffer[int(i)] = storage::Read(s.getColumn(int(i) + 1), defs[i].DataType);
+            }
+            s.reset();
+            return found;
+        } catch (const SQLite::Exception& e) {
+            throw EDatabaseError(table + QStringLiteral(": ") + storage::Describe(e));
+        }
+    }
+
+    // A move relative to the cursor (rowidTest "<", ">", "=") or to an end (nullptr).
+    bool move(QVector<QVariant>& buffer, const char* key, const char* rowidTest, const char* order, const QString& table);
+};
+
+TTable::TTable() : d(std::make_unique<Impl>()) {}
+
+TTable::~TTable()
+{
+    try {
+        if (Active())
+            DoClose();
+    } catch (...) {
+    }
+}
+
+QString TTable::DisplayName() const
+{
+    return QStringLiteral("Tabuľka ") + (d->schema.isEmpty() ? TDatabase::SchemaName(TableName) : d->schema);
+}
+
+void TTable::DoOpen(std::vector<TFieldDef>& fields)
+{
+    d->database = &TDatabase::Require(DatabaseName);
+    const QString file = d->database->TableFile(TableName);
+    try {
+        d->schema = d->database->Attach(TableName);
+        d->qualified = Quote(d->schema) + QLatin1Char('.') + Quote(d->schema);
+        SQLite::Statement info(d->database->Connection(),
+                               ("PRAGMA " + Quote(d->schema) + ".table_info(" + Quote(d->schema) + ")").toStdString());
+        d->defs.clear();
+        while (info.executeStep())
+            d->defs.push_back(storage::DefFromDeclaration(QString::fromUtf8(info.getColumn(1).getText()),
+                                                          QString::fromUtf8(info.getColumn(2).getText()), SQLITE_NULL));
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(" (%1): ").arg(QDir::toNativeSeparators(file))
+                             + storage::Describe(e));
+    }
+    if (d->defs.empty())
+        throw EDatabaseError(DisplayName() + QStringLiteral(" (%1): súbor neobsahuje tabuľku.")
+                                 .arg(QDir::toNativeSeparators(file)));
+    QStringList names;
+    for (const TFieldDef& def : d->defs)
+        names << Quote(def.Name);
+    d->columnList = names.join(QStringLiteral(", "));
+    d->statements.clear();
+    d->rowid = 0;
+    MasterChanged();
+    fields = d->defs;
+}
+
+void TTable::DoClose()
+{
+    d->statements.clear();
+    d->rowid = 0;
+}
+
+void TTable::MasterChanged()
+{
+    if (HasMaster()) {
+        d->rangeField = IndexFieldNames;
+        d->rangeValue = MasterValue();
+    } else {
+        d->rangeField.clear();
+        d->rangeValue = QVariant();
+    }
+}
+
+
+bool TTable::Impl::move(QVector<QVariant>& buffer, const char* key, const char* rowidTest, const char* order,
+                        const QString& table)
+{
+    QString where = rowidTest ? QStringLiteral(" WHERE rowid ") + QLatin1String(rowidTest) + QStringLiteral(" ?") : QString();
+    where += rangeClause(rowidTest ? " AND " : " WHERE ");
+    const QString sql = "SELECT rowid, " + columnList + " FROM " + qualified + where + (order ? QLatin1String(order) : QLatin1String(""));
+    return fetch(buffer, QLatin1String(key), sql, [&](SQLite::Statement& s) {
+        int position = 1;
+        if (rowidTest)
+            s.bind(position++, rowid);
+        if (!rangeField.isEmpty())
+            storage::Bind(s, position, rangeValue, TFieldType::ftInteger);
+    }, table);
+}
+
+bool TTable::FetchFirst() { return d->move(m_buffer, "first", nullptr, " ORDER BY rowid LIMIT 1", DisplayName()); }
+bool TTable::FetchLast() { return d->move(m_buffer, "last", nullptr, " ORDER BY rowid DESC LIMIT 1", DisplayName()); }
+bool TTable::FetchNext() { return d->move(m_buffer, "next", ">", " ORDER BY rowid LIMIT 1", DisplayName()); }
+bool TTable::FetchPrior() { return d->move(m_buffer, "prior", "<", " ORDER BY rowid DESC LIMIT 1", DisplayName()); }
+bool TTable::FetchCurrent() { return d->move(m_buffer, "current", "=", nullptr, DisplayName()); }
+
+bool TTable::FindKey(const QVariant& key)
+{
+    if (!Active())
+        Fail(QStringLiteral("tabuľka nie je otvorená."));
+    CheckBrowseMode();
+    const int keyIndex = [&] {
+        for (size_t i = 0; i < d->defs.size(); ++i)
+            if (d->defs[i].Name.compare(QLatin1String("IDX"), Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }();
+    if (keyIndex < 0)
+        Fail(QStringLiteral("tabuľka nemá kľúč."));
+    return Locate(d->defs[size_t(keyIndex)].Name, key);
+}
+
+bool TTable::Locate(const QString& fieldName, const QVariant& value)
+{
+    if (!Active())
+        Fail(QStringLiteral("tabuľka nie je otvorená."));
+    CheckBrowseMode();
+    TField& field = FieldByName(fieldName);
+    const int64_t before = d->rowid;
+    QVector<QVariant> candidate(m_buffer.size());
+    const QString sql = "SELECT rowid, " + d->columnList + " FROM " + d->qualified + " WHERE " + Quote(field.FieldName())
+        + " = ?" + d->rangeClause(" AND ") + " ORDER BY rowid LIMIT 1";
+    const bool found = d->fetch(candidate, "locate:" + field.FieldName(), sql, [&](SQLite::Statement& s) {
+        storage::Bind(s, 1, value, field.DataType());
+        if (!d->rangeField.isEmpty())
+            storage::Bind(s, 2, d->rangeValue, TFieldType::ftInteger);
+    }, DisplayName());
+    if (!found) {
+        d->rowid = before;
+        return false;
+    }
+    m_buffer = candidate;
+    Positioned();
+    return true;
+}
+
+int TTable::RecordCount()
+{
+    if (!Active())
+        return 0;
+    const QString sql = "SELECT COUNT(*) FROM " + d->qualified + d->rangeClause(" WHERE ");
+    try {
+        SQLite::Statement& statement = d->statement("count", sql);
+        if (!d->rangeField.isEmpty())
+            storage::Bind(statement, 1, d->rangeValue, TFieldType::ftInteger);
+        statement.executeStep();
+        const int count = statement.getColumn(0).getInt();
+        statement.reset();
+        return count;
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+}
+
+void TTable::StoreInsert()
+{
+    QStringList marks;
+    for (size_t i = 0; i < d->defs.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = "INSERT INTO " + d->qualified + " (" + d->columnList + ") VALUES (" + marks.join(", ") + ")";
+    try {
+        SQLite::Statement& statement = d->statement("insert", sql);
+        for (size_t i = 0; i < d->defs.size(); ++i)
+            storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
+        statement.exec();
+        statement.reset();
+        d->rowid = d->database->Connection().getLastInsertRowid();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno uložiť: ") + storage::Describe(e));
+    }
+}
+
+void TTable::StoreUpdate()
+{
+    QStringList sets;
+    for (const TFieldDef& def : d->defs)
+        sets << Quote(def.Name) + " = ?";
+    const QString sql = "UPDATE " + d->qualified + " SET " + sets.join(", ") + " WHERE rowid = ?";
+    try {
+        SQLite::Statement& statement = d->statement("update", sql);
+        for (size_t i = 0; i < d->defs.size(); ++i)
+            storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
+        statement.bind(int(d->defs.size()) + 1, d->rowid);
+        statement.exec();
+        statement.reset();
+        // A changed key moves the record: follow it.
+        for (size_t i = 0; i < d->defs.size(); ++i)
+            if (d->defs[i].Name.compare(QLatin1String("IDX"), Qt::CaseInsensitive) == 0 && !m_buffer[int(i)].isNull()
+                && d->database->Connection().getChanges() > 0) {
+                SQLite::Statement& key = d->statement("keyrow", "SELECT rowid FROM " + d->qualified + " WHERE " + Quote(d->defs[i].Name) + " = ?");
+                storage::Bind(key, 1, m_buffer[int(i)], d->defs[i].DataType);
+                if (key.executeStep())
+                    d->rowid = key.getColumn(0).getInt64();
+                key.reset();
+            }
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno uložiť: ") + storage::Describe(e));
+    }
+}
+
+void TTable::StoreDelete()
+{
+    try {
+        SQLite::Statement& statement = d->statement("delete", "DELETE FROM " + d->qualified + " WHERE rowid = ?");
+        statement.bind(1, d->rowid);
+        statement.exec();
+        statement.reset();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno zmazať: ") + storage::Describe(e));
+    }
+}
+
+void TTable::CreateTable(const std::vector<TFieldDef>& fields, bool keyed)
+{
+    if (Active())
+        Close();
+    TDatabase& database = TDatabase::Require(DatabaseName);
+    QStringList columns;
+    for (const TFieldDef& def : fields)
+        columns << storage::Declaration(def, keyed && def.Name.compare(QLatin1String("IDX"), Qt::CaseInsensitive) == 0);
+    database.CreateTableFile(TableName, columns.join(QStringLiteral(", ")));
+}
+
+void TTable::DeleteTable()
+{
+    if (Active())
+        Close();
+    TDatabase::Require(DatabaseName).DeleteTableFile(TableName);
+}
+
+bool TTable::Exists() const
+{
+    TDatabase* database = TDatabase::Find(DatabaseName);
+    return database && QFileInfo(database->TableFile(TableName)).isFile();
+}
