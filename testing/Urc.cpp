@@ -1,0 +1,146 @@
+#include "testing/Urc.h"
+
+#include "core/Ucommon.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Field.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+namespace {
+
+// Lower-case Slovak letters with diacritics, by their code page 1250 codes, and their base letters.
+// Capitals, ä, ô and ŕ keep their diacritics.
+constexpr struct {
+    unsigned char code;
+    char base;
+} FoldTable[] = {
+    {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xFD, 'y'}, {0xF3, 'o'}, {0xFA, 'u'}, {0xE8, 'c'},
+    {0x9A, 's'}, {0x9D, 't'}, {0x9E, 'z'}, {0xF2, 'n'}, {0xBE, 'l'}, {0xE5, 'l'}, {0xEF, 'd'},
+};
+
+const QHash<QChar, QChar>& foldMap()
+{
+    static const QHash<QChar, QChar> map = [] {
+        QHash<QChar, QChar> m;
+        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+        for (const auto& entry : FoldTable) {
+            const QString letter = decoder.decode(QByteArray(1, char(entry.code)));
+            Q_ASSERT(letter.size() == 1);
+            m.insert(letter[0], QChar(char16_t(entry.base)));
+        }
+        return m;
+    }();
+    return map;
+}
+
+// Only a to z: accented capitals and every other character stay as they are.
+QString upperAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return text;
+}
+
+}  // namespace
+
+TEvaluate::TEvaluate(QObject* owner)
+    : FOwner(owner), FLog(std::make_unique<TQuery>()), FZluc(std::make_unique<TTable>()),
+      FVysl(std::make_unique<TTable>())
+{
+}
+
+TEvaluate::~TEvaluate()
+{
+    FLog->Close();
+    FZluc->Close();
+    FVysl->Close();
+}
+
+void TEvaluate::SetDatabase(const QString& databaseName)
+{
+    FLog->DatabaseName = databaseName;
+    FZluc->DatabaseName = databaseName;
+    FVysl->DatabaseName = databaseName;
+    FZluc->TableName = QStringLiteral("zluc.db");
+    FZluc->Open();
+    FVysl->TableName = QStringLiteral("Vysl.db");
+}
+
+void TEvaluate::OpenLog(const QString& tableName)
+{
+    FLog->SQL = QStringList{QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE TIDX = :TEST")};
+    FLog->ParamByName(QStringLiteral("TEST")).SetAsInteger(0);
+}
+
+void TEvaluate::EvaluateTest(int resultIdx)
+{
+    // The result row is found before anything is written, so an unknown number changes nothing.
+    FVysl->Open();
+    if (!FVysl->FindKey(resultIdx))
+        throw EDatabaseError(QStringLiteral("Tabuľka VYSL: výsledok číslo %1 neexistuje, test nemožno vyhodnotiť.")
+                                 .arg(resultIdx));
+
+    OpenLog(QStringLiteral("Testlog"));
+    FLog->RequestLive = true;
+    FLog->Close();
+    FLog->ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
+
+    // The zeros and the totals land together or not at all.
+    TTransaction transaction(TDatabase::Require(FVysl->DatabaseName));
+    try {
+        FLog->Open();
+        qint16 pointsAll = 0;
+        qint16 pointsWon = 0;
+        qint16 rightAnswers = 0;
+        TField& points = FLog->FieldByName(QStringLiteral("HODN"));
+        const TField& compound = FLog->FieldByName(QStringLiteral("ZIDX"));
+        const TField& direction = FLog->FieldByName(QStringLiteral("DIR"));
+        const TField& answer = FLog->FieldByName(QStringLiteral("ODP"));
+        for (FLog->First(); !FLog->Eof(); FLog->Next()) {
+            const qint16 value = qint16(points.AsInteger());
+            pointsAll = qint16(pointsAll + value);
+            if (CheckAnswer(compound.AsInteger(), direction.AsBoolean(), answer.AsString())) {
+                pointsWon = qint16(pointsWon + value);
+                ++rightAnswers;
+            } else {
+                FLog->Edit();
+                points.SetAsInteger(0);
+                FLog->Post();
+            }
+        }
+        FVysl->Edit();
+        FVysl->FieldByName(QStringLiteral("BODY_ALL")).SetAsInteger(pointsAll);
+        FVysl->FieldByName(QStringLiteral("BODY")).SetAsInteger(pointsWon);
+        FVysl->FieldByName(QStringLiteral("POCSPR")).SetAsInteger(rightAnswers);
+        FVysl->Post();
+        transaction.Commit();
+    } catch (...) {
+        // The rows in memory no longer match the rolled-back tables.
+        FLog->Close();
+        FVysl->Close();
+        throw;
+    }
+}
+
+bool TEvaluate::CheckAnswer(int compoundIdx, bool direction, const QString& answer)
+{
+    if (!FZluc->FindKey(compoundIdx))
+        return false;
+    if (!direction)
+        return FZluc->FieldByName(QStringLiteral("VZOREC")).AsString() == DisplayToFormula(answer);
+    return upperAscii(FoldDiacritics(FZluc->FieldByName(QStringLiteral("NAZOV")).AsString()))
+        == upperAscii(FoldDiacritics(answer));
+}
+
+QString TEvaluate::FoldDiacritics(const QString& text)
+{
+    const QHash<QChar, QChar>& map = foldMap();
+    QString result = text;
+    for (QChar& c : result)
+        c = map.value(c, c);
+    return result;
+}
