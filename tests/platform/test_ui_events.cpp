@@ -1,0 +1,325 @@
+#include "platform/sys/Cp1250.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
+#include "support/ModalScript.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace ModalScript;
+
+namespace {
+
+TEST(GuardedTest, ExceptionOfAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
+{
+    Application().SetTitle(QStringLiteral("Ardeko zlúčenín"));
+    QPushButton button;
+    int after = 0;
+    Guarded(&button, &QPushButton::clicked, [] { throw std::runtime_error("ZLUC: súbor chýba."); });
+    Guarded(&button, &QPushButton::clicked, [&](bool) { ++after; });
+    auto script = Arm({[](TForm& box) {
+        EXPECT_EQ(messageText(box), "ZLUC: súbor chýba.");
+        EXPECT_EQ(box.Caption(), "Ardeko zlúčenín");
+        EXPECT_TRUE(find(box, "Icon"));
+        answer(box, IDOK);
+    }});
+    button.click();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(Application().LastMessage(), "ZLUC: súbor chýba.");
+    EXPECT_TRUE(RunGuarded([] {}));
+}
+
+TEST(GuardedTest, ControlEventsAreGuarded)
+{
+    TForm form;
+    auto* edit = new TEdit(form.Client(), QStringLiteral("E"));
+    edit->OnChange = [] { throw 42; };  // not even a std::exception
+    auto script = Arm({expectMessage("Neznáma chyba.", IDOK)});
+    edit->SetText(QStringLiteral("x"));
+    EXPECT_EQ(edit->Text(), "x");
+}
+
+// --- hints ------------------------------------------------------------------------------
+
+class HintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new TForm(QStringLiteral("FHints"));
+        panel = new TPanel(form->Client(), QStringLiteral("Panel1"));
+        SetHint(panel, QStringLiteral("Vyber si test"));
+        inner = new TLabel(panel, QStringLiteral("LInner"), QStringLiteral("x"));
+        button = new TBitBtn(form->Client(), QStringLiteral("BBNext"));
+        SetHint(button, QStringLiteral("Ďalšia otázka"));
+        bare = new TLabel(form->Client(), QStringLiteral("LBare"), QStringLiteral("y"));
+        form->Show();
+        saved = Application().OnHint;
+        Application().OnHint = [this] { seen << Application().Hint(); };
+    }
+
+    void TearDown() override
+    {
+        enter(nullptr);
+        Application().OnHint = saved;
+        delete form;
+    }
+
+    static void send(QWidget* widget, QEvent::Type type)
+    {
+        QEvent event(type);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    // The mouse moves onto a widget: Qt leaves the widgets left and enters the new ones.
+    void enter(QWidget* widget)
+    {
+        if (hovered)
+            send(hovered, QEvent::Leave);
+        if (widget)
+            send(widget, QEvent::Enter);
+        hovered = widget;
+    }
+
+    TForm* form;
+    TPanel* panel;
+    TLabel* inner;
+    TBitBtn* button;
+    TLabel* bare;
+    QWidget* hovered = nullptr;
+    QStringList seen;
+    TNotifyEvent saved;
+};
+
+TEST_F(HintTest, HintFollowsTheControlUnderTheMouseAndItsNearestParent)
+{
+    enter(button);
+    EXPECT_EQ(Application().Hint(), "Ďalšia otázka");
+    enter(inner);  // no hint of its own: the panel's
+    EXPECT_EQ(Application().Hint(), "Vyber si test");
+    enter(bare);
+    EXPECT_EQ(Application().Hint(), "");
+    EXPECT_EQ(seen, QStringList({"Ďalšia otázka", "Vyber si test", ""}));
+}
+
+TEST_F(HintTest, OnHintRunsOnlyWhenTheTextChanges)
+{
+    enter(panel);
+    enter(inner);
+    send(inner, QEvent::Leave);  // back on the panel
+    hovered = nullptr;
+    EXPECT_EQ(seen, QStringList({"Vyber si test"}));
+    EXPECT_EQ(Application().Hint(), "Vyber si test");
+}
+
+TEST_F(HintTest, HighlightedMenuItemGivesItsHint)
+{
+    TPopupMenu menu(form, QStringLiteral("PopupMenu1"));
+    TMenuItem* edit = menu.Add(QStringLiteral("Edituj1"), QStringLiteral("Edituj"), QStringLiteral("Úprava testu"));
+    TMenuItem* plain = menu.Add(QStringLiteral("Bare1"), QStringLiteral("Bez"));
+    enter(button);
+    edit->hover();
+    EXPECT_EQ(Application().Hint(), "Úprava testu");
+    plain->hover();
+    EXPECT_EQ(Application().Hint(), "");
+    Application().MenuClosed();
+    EXPECT_EQ(Application().Hint(), "Ďalšia otázka");
+}
+
+// --- key filters ------------------------------------------------------------------------
+
+TEST(Cp1250Test, CodesComeFromTheConverter)
+{
+    struct Case {
+        char16_t c;
+        int code;
+    };
+    for (const Case& c : {Case{u'A', 65}, Case{u'č', 0xE8}, Case{u'ž', 0x9E}, Case{u'Ľ', 0xBC}, Case{u'€', 0x80},
+                          Case{u'á', 0xE1}, Case{u'ő', 0xF5}, Case{u'中', -1}, Case{u'ø', -1}}) {
+        EXPECT_EQ(Cp1250Code(QChar(c.c)), c.code) << int(c.c);
+        if (c.code >= 0) {
+            EXPECT_EQ(Cp1250Char(c.code), QChar(c.c));
+        }
+    }
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(Cp1250Code(Cp1250Char(code)), code);
+    EXPECT_TRUE(Cp1250Char(256).isNull());
+}
+
+TEST(KeyPressTest, FilterGetsCodePageCodesAndMayDropOrReplace)
+{
+    TForm form;
+    auto* edit = new TEdit(form.Client(), QStringLiteral("EForm"));
+    QList<int> codes;
+    // Letters and 128..255 pass, digits become '#' + digit, everything else is dropped.
+    edit->OnKeyPress = [&](unsigned char& key) {
+        codes << key;
+        if (key >= '0' && key <= '9')
+            key = static_cast<unsigned char>('#' + (key - '0'));
+        else if (!(key == 8 || (key >= 'a' && key <= 'z') || key >= 128))
+            key = 0;
+    };
+    form.Show();
+    typeText(form, "EForm", QStringLiteral("hč2.ž"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
+    EXPECT_EQ(codes, QList<int>({'h', 0xE8, '2', '.', 0x9E}));
+    typeText(form, "EForm", QStringLiteral("中"));
+    EXPECT_EQ(codes.last(), 26);
+    EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
+    pressKey(form, Qt::Key_Backspace);
+    EXPECT_EQ(codes.last(), 8);
+    EXPECT_EQ(edit->Text(), QStringLiteral("hč%"));
+}
+
+TEST(KeyPressTest, DroppedBackspaceDeletesNothingAndNoHandlerTypesAll)
+{
+    TForm form;
+    auto* edit = new TEdit(form.Client(), QStringLiteral("E1"));
+    form.Show();
+    typeText(form, "E1", QStringLiteral("a.中"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+    edit->OnKeyPress = [](unsigned char& key) {
+        if (key == 8)
+            key = 0;
+    };
+    pressKey(form, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+}
+
+TEST(EditTest, PasswordCharMaxLengthAndTheFirst255Characters)
+{
+    TForm form;
+    auto* edit = new TEdit(form.Client(), QStringLiteral("Edit1"));
+    edit->SetPasswordChar(u'#');
+    edit->SetText(QStringLiteral("abc"));
+    EXPECT_EQ(edit->displayText(), "###");
+    edit->SetText(QString(300, u'x'));
+    EXPECT_EQ(edit->Text().size(), 255);
+    EXPECT_EQ(edit->text().size(), 300);
+    edit->SetMaxLength(9);
+    form.Show();
+    setText(form, "Edit1", QString());
+    typeText(form, "Edit1", QStringLiteral("H2SO4H2SO4"));
+    EXPECT_EQ(edit->Text(), "H2SO4H2SO");
+}
+
+// --- controls ---------------------------------------------------------------------------
+
+TEST(ControlsTest, RadioGroupRunsOnClickOnEveryChangeOfItsIndex)
+{
+    TForm form;
+    auto* group = new TRadioGroup(form.Client(), QStringLiteral("RGStyle"), QStringLiteral("Otázky"));
+    group->setGeometry(0, 0, 223, 76);
+    group->SetItems({QStringLiteral("Náhodné    počet:"), QStringLiteral("Z testu")});
+    group->SetItemIndex(1);
+    QList<int> clicks;
+    group->OnClick = [&] { clicks << group->ItemIndex(); };
+    form.Show();
+    group->Button(0)->click();
+    group->Button(0)->click();  // already chosen: no change
+    group->SetItemIndex(1);
+    EXPECT_EQ(clicks, QList<int>({0, 1}));
+    EXPECT_TRUE(group->Button(1)->isChecked());
+    EXPECT_FALSE(group->Button(0)->isChecked());
+}
+
+TEST(ControlsTest, SpinEditKeepsItsTextAndClampsItsValue)
+{
+    TForm form;
+    auto* spin = new TSpinEdit(form.Client(), QStringLiteral("SERandomCount"));
+    spin->SetMinValue(5);
+    spin->SetMaxValue(50);
+    spin->SetValue(10);
+    EXPECT_EQ(spin->Text(), "10");
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case& c : {Case{"12", 12}, Case{"3", 5}, Case{"99", 50}, Case{"", 5}, Case{"-", 5}}) {
+        spin->SetText(QString::fromLatin1(c.text));
+        EXPECT_EQ(spin->Text(), c.text);
+        EXPECT_EQ(spin->Value(), c.value) << c.text;
+    }
+    spin->SetValue(49);
+    spin->stepBy(3);
+    EXPECT_EQ(spin->Text(), "50");
+    form.Show();
+    setText(form, "SERandomCount", QString());
+    typeText(form, "SERandomCount", QStringLiteral("1a2"));
+    EXPECT_EQ(spin->Text(), "12");
+}
+
+TEST(ControlsTest, TagOnAnyObjectAndLabelFocusControl)
+{
+    TForm form;
+    auto* label = new TLabel(form.Client(), QStringLiteral("LQuestion"), QStringLiteral("Názov zlúčeniny:"));
+    auto* edit = new TEdit(form.Client(), QStringLiteral("DBEx1"));
+    TTimer timer(&form, QStringLiteral("Timer1"));
+    EXPECT_EQ(Tag(label), 0);
+    SetTag(label, 1);
+    SetTag(&timer, -289);
+    SetTag(&form, 7);
+    EXPECT_EQ(Tag(label), 1);
+    EXPECT_EQ(Tag(&timer), -289);
+    EXPECT_EQ(Tag(&form), 7);
+    label->SetFocusControl(edit);
+    EXPECT_EQ(label->FocusControl(), edit);
+    label->SetCaption(QStringLiteral("<neznamy>"));
+    EXPECT_EQ(label->text(), "<neznamy>");
+    EXPECT_GT(label->width(), QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("<nezn")));
+}
+
+TEST(ControlsTest, TimerTicksWhileEnabledAndKeepsItsRhythmWhenEnabledAgain)
+{
+    TTimer timer(nullptr, QStringLiteral("Timer2"));
+    timer.SetEnabled(false);
+    timer.SetInterval(50);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        ++ticks;
+        SetTag(&timer, Tag(&timer) + 4);
+        timer.SetEnabled(true);  // a restart while running does not reset the rhythm
+        if (ticks == 3)
+            timer.SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (timer.Enabled() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(Tag(&timer), 12);
+}
+
+TEST(FontsTest, NamedFacesMapOntoTheInstalledStandIns)
+{
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    for (const Case& c : {Case{"Arial CE", "Liberation Sans"}, Case{"Times New Roman CE", "Liberation Serif"},
+                          Case{"System", "DejaVu Sans"}, Case{"MS Sans Serif", "DejaVu Sans"},
+                          Case{"Tahoma", "DejaVu Sans"}, Case{"AIndex", "AIndex"}}) {
+        EXPECT_EQ(FaceFamily(QString::fromLatin1(c.face)), c.family);
+    }
+    const QFont arial = Face(QStringLiteral("Arial CE"), -19, true);
+    EXPECT_EQ(arial.pixelSize(), 19);
+    EXPECT_TRUE(arial.bold());
+    EXPECT_EQ(QFontInfo(arial).family(), "Liberation Sans");
+    const QFont cell = Face(QStringLiteral("System"), 13);
+    EXPECT_NEAR(QFontMetrics(cell).height(), 13, 1);
+    EXPECT_EQ(QFontInfo(Face(QStringLiteral("Times New Roman CE"), 16, true)).family(), "Liberation Serif");
+}
+
+}  // namespace
