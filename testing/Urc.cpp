@@ -5,9 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
+#include "platform/sys/Cp1250.h"
 
-#include <QHash>
-#include <QStringDecoder>
+#include <array>
 
 namespace {
 
@@ -21,19 +21,16 @@ constexpr struct {
     {0x9A, 's'}, {0x9D, 't'}, {0x9E, 'z'}, {0xF2, 'n'}, {0xBE, 'l'}, {0xE5, 'l'}, {0xEF, 'd'},
 };
 
-const QHash<QChar, QChar>& foldMap()
+// The fold table spread over all 256 codes: 0 where the code keeps its character.
+const std::array<char16_t, 256>& foldCodes()
 {
-    static const QHash<QChar, QChar> map = [] {
-        QHash<QChar, QChar> m;
-        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-        for (const auto& entry : FoldTable) {
-            const QString letter = decoder.decode(QByteArray(1, char(entry.code)));
-            Q_ASSERT(letter.size() == 1);
-            m.insert(letter[0], QChar(char16_t(entry.base)));
-        }
-        return m;
+    static const std::array<char16_t, 256> codes = [] {
+        std::array<char16_t, 256> c{};
+        for (const auto& entry : FoldTable)
+            c[entry.code] = char16_t(entry.base);
+        return c;
     }();
-    return map;
+    return codes;
 }
 
 // Only a to z: accented capitals and every other character stay as they are.
@@ -138,9 +135,12 @@ bool TEvaluate::CheckAnswer(int compoundIdx, bool direction, const QString& answ
 
 QString TEvaluate::FoldDiacritics(const QString& text)
 {
-    const QHash<QChar, QChar>& map = foldMap();
+    const std::array<char16_t, 256>& codes = foldCodes();
     QString result = text;
-    for (QChar& c : result)
-        c = map.value(c, c);
+    for (QChar& c : result) {
+        const int code = Cp1250Code(c);
+        if (code >= 0 && codes[size_t(code)] != 0)
+            c = QChar(codes[size_t(code)]);
+    }
     return result;
 }
