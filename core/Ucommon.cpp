@@ -1,8 +1,9 @@
 #include "core/Ucommon.h"
 
+#include "platform/sys/Cp1250.h"
+#include "platform/ui/Application.h"
+
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,25 +12,11 @@
 
 namespace {
 
-// The code page 1250 code of a character; one that the code page lacks counts as "?".
-int cp1250Code(QChar c)
+// A character that code page 1250 lacks counts as "?".
+int passwordCode(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.unicode();
-    QStringEncoder encoder("windows-1250", QStringEncoder::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(QString(c));
-    if (encoder.hasError() || bytes.size() != 1 || bytes[0] == '\x1a')
-        return '?';
-    return static_cast<unsigned char>(bytes[0]);
-}
-
-QChar cp1250Char(int code)
-{
-    if (code < 0x80)
-        return QChar(char16_t(code));
-    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArray(1, char(code)));
-    return text.isEmpty() ? QChar(u'?') : text[0];
+    const int code = Cp1250Code(c);
+    return code < 0 ? int('?') : code;
 }
 
 }  // namespace
@@ -103,7 +90,7 @@ QString ScramblePassword(const QString& password)
         return QString();
     int r[ScrambledLength + 1] = {};  // 1-based
     for (int i = 1; i <= length && i <= ScrambledLength; ++i)
-        r[i] = scrambleMix(cp1250Code(password[i - 1]), (i << 4) | i);
+        r[i] = scrambleMix(passwordCode(password[i - 1]), (i << 4) | i);
     for (int i = 1; i <= length && length + i <= ScrambledLength; ++i)
         r[length + i] = scrambleCarry(r[i], quint16((length << 4) + i) | i);
     if (length <= 7)
@@ -112,7 +99,7 @@ QString ScramblePassword(const QString& password)
     QString result;
     result.reserve(ScrambledLength);
     for (int i = 1; i <= ScrambledLength; ++i)
-        result += cp1250Char(r[i]);
+        result += Cp1250Char(r[i]);
     return result;
 }
 
@@ -214,4 +201,19 @@ bool CopyFile(const QString& source, const QString& destination)
     if (!out.close())
         ok = false;
     return ok;
+}
+
+THint::THint(QLabel* label) : FSavedOnHint(Application().OnHint), FLabel(label)
+{
+    Application().OnHint = [this] { DoHint(); };
+    if (FLabel)
+        FLabel->setText(QString());
+}
+
+THint::~THint() { Application().OnHint = FSavedOnHint; }
+
+void THint::DoHint()
+{
+    if (FLabel)
+        FLabel->setText(Application().Hint());
 }

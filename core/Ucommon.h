@@ -30,3 +30,23 @@ QString ScramblePassword(const QString& password);
 bool CopyFile(const QString& source, const QString& destination);
 
 // Status-line hints (THint).
+#include "platform/ui/Types.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// Makes a form's status label follow the application's hint while the binder lives. Binders
+// nest: each saves the hint event it found and gives it back when it is destroyed.
+class THint {
+public:
+    explicit THint(QLabel* label);
+    ~THint();
+    THint(const THint&) = delete;
+    THint& operator=(const THint&) = delete;
+
+    void DoHint();
+
+private:
+    TNotifyEvent FSavedOnHint;
+    QPointer<QLabel> FLabel;  // not owned
+};

@@ -1,0 +1,226 @@
+#include "shell/Uchem.h"
+
+#include "core/Ucommon.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/sys/Program.h"
+#include "platform/sys/Win.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Menus.h"
+#include "shell/Uexitc.h"
+
+#include <QFontMetrics>
+
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+constexpr int FormWidth = 523;
+constexpr int FormHeight = 323;
+
+}  // namespace
+
+TFMain::TFMain() : TForm(QStringLiteral("FMain"))
+{
+    SetCaption(QStringLiteral("Chémia"));
+    setFont(Face(QStringLiteral("System"), 13));
+
+    Database1.DatabaseName = QStringLiteral("DBCHEM");
+    Database1.DriverName = QStringLiteral("STANDARD");
+    TTest = new TTable();
+    TTest->TableName = QStringLiteral("TEST.DB");
+    TZiak = new TTable();
+    TZiak->TableName = QStringLiteral("ZIACI.DB");
+    QMaxIdx = new TQuery();
+    QMaxIdx->SQL << QStringLiteral("SELECT MAX(IDX) FROM TEST");
+    DSTest = new TDataSource(this);
+    DSTest->setObjectName(QStringLiteral("DSTest"));
+    DSTest->SetDataSet(TTest);
+    DSZiak = new TDataSource(this);
+    DSZiak->setObjectName(QStringLiteral("DSZiak"));
+    DSZiak->SetDataSet(TZiak);
+
+    MainMenu1 = new TMainMenu(this, QStringLiteral("MainMenu1"));
+    Sbor1 = MainMenu1->Add(QStringLiteral("Sbor1"), QStringLiteral("&Súbor"));
+    Koniec1 = Sbor1->Add(QStringLiteral("Koniec1"), QStringLiteral("&Koniec"));
+    Editor1 = MainMenu1->Add(QStringLiteral("Editor1"), QStringLiteral("&Editor"));
+    Zleniny1 = Editor1->Add(QStringLiteral("Zleniny1"), QStringLiteral("&Zlúčeniny"));
+    Test1 = Editor1->Add(QStringLiteral("Test1"), QStringLiteral("&Test"));
+    Nov1 = Test1->Add(QStringLiteral("Nov1"), QStringLiteral("&Nový"));
+    Zvolen1 = Test1->Add(QStringLiteral("Zvolen1"), QStringLiteral("&Zvolený"));
+    Test2 = MainMenu1->Add(QStringLiteral("Test2"), QStringLiteral("&Test"));
+    Cvienie1 = MainMenu1->Add(QStringLiteral("Cvienie1"), QStringLiteral("&Cvičenie"));
+    Vsledky1 = MainMenu1->Add(QStringLiteral("Vsledky1"), QStringLiteral("&Výsledky"));
+    Podaiaka1 = Vsledky1->Add(QStringLiteral("Podaiaka1"), QStringLiteral("Podľa žiaka"));
+    Odhlsi1 = MainMenu1->Add(QStringLiteral("Odhlsi1"), QStringLiteral("&Odhlásiť"));
+    Pomoc1 = MainMenu1->Add(QStringLiteral("Pomoc1"), QStringLiteral("&Pomoc"));
+    Obsah1 = Pomoc1->Add(QStringLiteral("Obsah1"), QStringLiteral("&Obsah"));
+    Pomoc1->AddSeparator();
+    Oprograme1 = Pomoc1->Add(QStringLiteral("Oprograme1"), QStringLiteral("O &programe"));
+    SetMenu(MainMenu1);
+
+    Panel1 = new TPanel(Client(), QStringLiteral("Panel1"));
+    Panel1->setGeometry(3, 2, 509, 240);
+    Panel1->SetBevelInner(TBevelCut::bvLowered);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Edituj1 = PopupMenu1->Add(QStringLiteral("Edituj1"), QStringLiteral("Edituj"));
+
+    DBGTesty = new TDBGrid(Panel1, QStringLiteral("DBGTesty"));
+    DBGTesty->setGeometry(6, 83, 495, 151);
+    SetHint(DBGTesty, QStringLiteral("Vyber si test"));
+    SetColor(DBGTesty, clGray);
+    DBGTesty->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgRowSelect,
+                          dgAlwaysShowSelection});
+    DBGTesty->SetReadOnly(true);
+    DBGTesty->SetDataSource(DSTest);
+    DBGTesty->SetPopupMenu(PopupMenu1);
+
+    GBLogin = new TGroupBox(Panel1, QStringLiteral("GBLogin"), QStringLiteral("Podpis"));
+    GBLogin->setGeometry(5, 3, 270, 76);
+    SetHint(GBLogin, QStringLiteral("Tvoj podpis prosím"));
+    LName = new TLabel(GBLogin, QStringLiteral("LName"), QStringLiteral("Meno:"));
+    LName->move(10, 22);
+    LClass = new TLabel(GBLogin, QStringLiteral("LClass"), QStringLiteral("Priezvisko:"));
+    LClass->move(4, 48);
+    // The label column is about 45 pixels wide: narrow the face until the caption fits.
+    for (QFont font = LClass->font(); QFontMetrics(font).horizontalAdvance(LClass->Caption()) > 46 && font.pixelSize() > 8;) {
+        font.setStretch(QFont::Condensed);
+        font.setPixelSize(font.pixelSize() - 1);
+        LClass->setFont(font);
+    }
+    Label1 = new TLabel(GBLogin, QStringLiteral("Label1"), QStringLiteral("Trieda:"));
+    Label1->move(183, 21);
+    const auto dataEdit = [this](const char* name, const char* field, QRect place, bool readOnly) {
+        auto* edit = new TDBEdit(GBLogin, QLatin1String(name));
+        edit->setGeometry(place);
+        edit->SetDataSource(DSZiak);
+        edit->SetDataField(QLatin1String(field));
+        edit->SetReadOnly(readOnly);
+        SetColor(edit, clBtnShadow);
+        return edit;
+    };
+    DBEName = dataEdit("DBEName", "MENO", {51, 18, 121, 22}, true);
+    DBESurname = dataEdit("DBESurname", "PRIEZV", {51, 45, 121, 22}, true);
+    DBEClass = dataEdit("DBEClass", "TRIEDA", {184, 43, 77, 24}, false);
+    Label1->SetFocusControl(DBEClass);
+
+    RGStyle = new TRadioGroup(Panel1, QStringLiteral("RGStyle"), QStringLiteral("Otázky"));
+    RGStyle->setGeometry(278, 3, 223, 76);
+    SetHint(RGStyle, QStringLiteral("Zvoľ si spôsob výberu otázok"));
+    RGStyle->SetItems({QStringLiteral("Náhodné    počet:"), QStringLiteral("Z testu")});
+    RGStyle->SetItemIndex(1);
+
+    SERandomCount = new TSpinEdit(Panel1, QStringLiteral("SERandomCount"));
+    SERandomCount->setGeometry(423, 20, 46, 26);
+    SetColor(SERandomCount, clBtnShadow);
+    SERandomCount->SetMinValue(5);
+    SERandomCount->SetMaxValue(50);
+    SERandomCount->SetValue(10);
+    SERandomCount->raise();
+
+    Panel2 = new TPanel(Client(), QStringLiteral("Panel2"));
+    Panel2->setGeometry(3, 245, 509, 30);
+    Panel2->SetBevelInner(TBevelCut::bvLowered);
+    LHint = new TLabel(Panel2, QStringLiteral("LHint"));
+    LHint->move(12, 7);
+
+    SetBounds(212, 158, FormWidth, FormHeight);
+
+    OnCreate = [this] { FormCreate(); };
+    OnDestroy = [this] { FormDestroy(); };
+    OnShow = [this] { FormShow(); };
+    OnClose = [this](TCloseAction&) { FormClose(); };
+    OnResize = [this] { FormResize(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    RGStyle->OnClick = [this] { RGStyleClick(); };
+    Koniec1->OnClick = [this] { Koniec1Click(); };
+}
+
+TFMain::~TFMain()
+{
+    // The data sets go before the connection they use.
+    delete QMaxIdx;
+    delete TTest;
+    delete TZiak;
+}
+
+void TFMain::FormCreate()
+{
+    // Every path comes from the directory of the running program.
+    const QString exe = ExeName();
+    FProgramDir = exe.left(exe.lastIndexOf(QLatin1Char('/')) + 1);
+    Application().SetHelpFile(FProgramDir + QStringLiteral("Zluc.hlp"));
+    const QString databaseDir = FProgramDir + QStringLiteral("DB");
+    Database1.Close();
+    Database1.Params.clear();
+    Database1.Params << QStringLiteral("PATH=") + databaseDir;
+    Database1.Open();
+    TZiak->Open();
+    TTest->Open();
+    TTest->FieldByName(QStringLiteral("IDX")).SetDisplayLabel(QStringLiteral("Číslo"));
+    TTest->FieldByName(QStringLiteral("IDX")).SetDisplayWidth(6);
+    TTest->FieldByName(QStringLiteral("NAZOV")).SetDisplayLabel(QStringLiteral("Názov testu"));
+    TTest->FieldByName(QStringLiteral("NAZOV")).SetDisplayWidth(51);
+    TZiak->FieldByName(QStringLiteral("IDX")).Visible = false;
+    RegisterFace();
+}
+
+// The face files are taken from the program directory, so a program started from elsewhere
+// still shows its formulas. Nothing here is checked: without the face the program goes on.
+void TFMain::RegisterFace()
+{
+    const QString resource = FProgramDir + QStringLiteral("cearidx.fot");
+    const QString font = FProgramDir + QStringLiteral("cearidx.ttf");
+    const QString systemDir = GetSystemDirectory();
+    DeleteFile(resource);
+    CreateScalableFontResource(0, resource, font, QString());
+    CopyFile(resource, systemDir + QStringLiteral("/cearidx.fot"));
+    CopyFile(font, systemDir + QStringLiteral("/cearidx.ttf"));
+    AddFontResource(resource);
+    BroadcastFontChange();
+}
+
+void TFMain::FormDestroy() { RemoveFontResource(FProgramDir + QStringLiteral("cearidx.fot")); }
+
+void TFMain::FormShow()
+{
+    if (!FHint)
+        FHint = std::make_unique<THint>(LHint);
+}
+
+void TFMain::FormClose() { FHint.reset(); }
+
+void TFMain::FormResize()
+{
+    if (Width() != FormWidth || Height() != FormHeight) {
+        SetWidth(FormWidth);
+        SetHeight(FormHeight);
+    }
+}
+
+void TFMain::FormCloseQuery(bool& canClose) { canClose = FExitc->ShowModal() == mrYes; }
+
+void TFMain::RGStyleClick() { DBGTesty->setEnabled(RGStyle->ItemIndex() != 0); }
+
+void TFMain::Koniec1Click() { Close(); }
+
+int TFMain::RandomCount() const
+{
+    bool ok = false;
+    const int count = SERandomCount->Text().trimmed().toInt(&ok);
+    if (!ok)
+        return 5;
+    return qBound(5, count, 50);
+}
+
+int TFMain::ChosenTestIdx() const
+{
+    if (RGStyle->ItemIndex() == 0)
+        return -1;
+    return TTest->FieldByName(QStringLiteral("IDX")).AsInteger();
+}

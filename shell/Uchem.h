@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class TDataSource;
+class TDBEdit;
+class TDBGrid;
+class TGroupBox;
+class THint;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TQuery;
+class TRadioGroup;
+class TSpinEdit;
+class TTable;
+
+// The main window: the person who signs in, the list of tests and the choice of question
+// source; its menus open every other form.
+class TFMain : public TForm {
+    Q_OBJECT
+public:
+    TFMain();
+    ~TFMain() override;
+
+    // The number of questions of a random test or practice, always 5 to 50.
+    int RandomCount() const;
+    // -1 for random questions, otherwise the IDX of the test grid's current row.
+    int ChosenTestIdx() const;
+
+    QString ProgramDirectory() const { return FProgramDir; }
+
+    TDatabase Database1;
+    TTable* TTest;
+    TTable* TZiak;
+    TQuery* QMaxIdx;
+    TDataSource* DSTest;
+    TDataSource* DSZiak;
+
+    TPanel* Panel1;
+    TDBGrid* DBGTesty;
+    TGroupBox* GBLogin;
+    TLabel* LName;
+    TLabel* LClass;
+    TLabel* Label1;
+    TDBEdit* DBEName;
+    TDBEdit* DBESurname;
+    TDBEdit* DBEClass;
+    TRadioGroup* RGStyle;
+    TSpinEdit* SERandomCount;
+    TPanel* Panel2;
+    TLabel* LHint;
+
+    TMainMenu* MainMenu1;
+    TMenuItem* Sbor1;
+    TMenuItem* Koniec1;
+    TMenuItem* Editor1;
+    TMenuItem* Zleniny1;
+    TMenuItem* Test1;
+    TMenuItem* Nov1;
+    TMenuItem* Zvolen1;
+    TMenuItem* Test2;
+    TMenuItem* Cvienie1;
+    TMenuItem* Vsledky1;
+    TMenuItem* Podaiaka1;
+    TMenuItem* Odhlsi1;
+    TMenuItem* Pomoc1;
+    TMenuItem* Obsah1;
+    TMenuItem* Oprograme1;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* Edituj1;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void FormCloseQuery(bool& canClose);
+    void RGStyleClick();
+    void Koniec1Click();
+
+private:
+    void RegisterFace();
+
+    QString FProgramDir;
+    std::unique_ptr<THint> FHint;
+    bool FSignedIn = false;
+};
+
+extern TFMain* FMain;
