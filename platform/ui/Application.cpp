@@ -146,12 +146,16 @@ void TApplication::HelpContext(int context)
     m_helpBrowser->setSearchPaths({QFileInfo(m_helpFile).absolutePath()});
     m_helpBrowser->setHtml(QString::fromUtf8(file.readAll()));
 
-    // The viewer stays usable beside the modal form that asked for it.
+    // The viewer stays usable beside the modal form that asked for it: a window that belongs
+    // to the modal one is not blocked by it. Qt judges that when the window is shown.
     m_helpWindow->winId();
     const QList<TForm*> modal = ModalSeam::OpenModalForms();
     QWidget* owner = modal.isEmpty() ? static_cast<QWidget*>(MainForm()) : modal.last();
-    if (owner && owner->windowHandle() && m_helpWindow->windowHandle())
-        m_helpWindow->windowHandle()->setTransientParent(owner->windowHandle());
+    QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
+    if (QWindow* window = m_helpWindow->windowHandle(); window && window->transientParent() != ownerWindow) {
+        m_helpWindow->hide();
+        window->setTransientParent(ownerWindow);
+    }
     m_helpWindow->show();
     bringToFront(m_helpWindow);
     if (context == 0)

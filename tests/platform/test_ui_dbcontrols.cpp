@@ -2,6 +2,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Form.h"
 #include "support/ModalScript.h"
@@ -272,6 +273,35 @@ TEST_F(DataControlsTest, DoubleClickAndTheClosedDataSet)
     settle();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(DataControlsTest, EscClosesTheFormWithoutLeavingTheEdit)
+{
+    // The cancel button works without moving the focus: the edit is not left, nothing posts.
+    TForm dialog(QStringLiteral("FETest"));
+    auto* name = new TDBEdit(dialog.Client(), QStringLiteral("DBEdit1"));
+    name->SetDataSource(&source);
+    name->SetDataField(QStringLiteral("NAZOV"));
+    auto* back = new TBitBtn(dialog.Client(), QStringLiteral("BitBtn1"));
+    back->SetKind(TBitBtnKind::bkCancel);
+    back->move(0, 40);
+    dialog.SetActiveControl(name);
+    int exits = 0;
+    name->OnExit = [&] {
+        ++exits;
+        table.Post();
+    };
+    auto script = Arm({[](TForm& f) {
+        EXPECT_EQ(f.ActiveControl()->objectName(), "DBEdit1");
+        typeText(f, "DBEdit1", QStringLiteral("!"));
+        pressKey(f, Qt::Key_Escape);
+    }});
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+    table.Close();
+    table.Open();
+    EXPECT_EQ(table.FieldByName("NAZOV").AsString(), "Test 1");
 }
 
 TEST_F(DataControlsTest, DBTextShowsTheField)
