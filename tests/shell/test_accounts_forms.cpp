@@ -6,6 +6,7 @@
 #include "shell/Ucp.h"
 #include "shell/Ueaccess.h"
 #include "support/ModalScript.h"
+#include "test_accounts_support.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 using namespace ModalScript;
 
 namespace {
-
-// Lets the queued close of a modal form run, with what it shows, inside a script step.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 TEST(PasswordPrompt, ShowsHashesAndStartsEmptyEachTime)
 {
