@@ -9,7 +9,11 @@
 #include <QtGlobal>
 #include <stdexcept>
 
-QString BuiltProgramDir() { return qEnvironmentVariable("TORVA_PROGRAM_DIR"); }
+QString BuiltProgramDir()
+{
+    const QString overridden = qEnvironmentVariable("TORVA_PROGRAM_DIR");
+    return overridden.isEmpty() ? QStringLiteral(TORVA_BUILT_PROGRAM_DIR) : overridden;
+}
 
 ProgramDir::ProgramDir(Tables tables)
 {

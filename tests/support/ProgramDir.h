@@ -27,5 +27,5 @@ private:
     std::unique_ptr<TDatabase> m_database;
 };
 
-// The built program directory (the shipped tables, face and help), from TORVA_PROGRAM_DIR.
+// The built program directory (the shipped tables, face and help); TORVA_PROGRAM_DIR overrides it.
 QString BuiltProgramDir();
