@@ -10,7 +10,10 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
+#include "shell/Ucp.h"
+#include "shell/Ueaccess.h"
 #include "shell/Uexitc.h"
+#include "shell/Ustudsel.h"
 
 #include <QFontMetrics>
 
@@ -139,6 +142,11 @@ TFMain::TFMain() : TForm(QStringLiteral("FMain"))
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     RGStyle->OnClick = [this] { RGStyleClick(); };
     Koniec1->OnClick = [this] { Koniec1Click(); };
+    GBLogin->OnClick = [this] { DBENameClick(); };
+    DBEName->OnClick = [this] { DBENameClick(); };
+    DBESurname->OnClick = [this] { DBENameClick(); };
+    DBEClass->OnClick = [this] { DBENameClick(); };
+    Odhlsi1->OnClick = [this] { Odhlsi1Click(); };
 }
 
 TFMain::~TFMain()
@@ -223,4 +231,78 @@ int TFMain::ChosenTestIdx() const
     if (RGStyle->ItemIndex() == 0)
         return -1;
     return TTest->FieldByName(QStringLiteral("IDX")).AsInteger();
+}
+
+// --- sign-in and access rules -----------------------------------------------------------
+
+void ShowWrongPassword() { Application().ShowMessage(QStringLiteral("Heslo nebolo zadané správne")); }
+
+void ShowAccessRefused() { FEAccess->Execute(); }
+
+int TFMain::StudentIdx() const { return TZiak->FieldByName(QStringLiteral("IDX")).AsInteger(); }
+
+bool TFMain::EnsurePassword() { return FSignedIn || AskPassword(); }
+
+bool TFMain::AskPassword()
+{
+    // The prompt has no cancel: whatever closed it, its text is the answer.
+    Fcp->Execute();
+    const QString stored = TZiak->FieldByName(QStringLiteral("HESLO")).AsString();
+    const bool right = stored == ScramblePassword(Fcp->Password());
+    if (!right)
+        ShowWrongPassword();
+    FSignedIn = right;
+    return right;
+}
+
+bool TFMain::Admits(TWorkCommand command, int idx)
+{
+    switch (command) {
+    case TWorkCommand::Zleniny1:
+    case TWorkCommand::Nov1:
+    case TWorkCommand::Zvolen1:
+    case TWorkCommand::Edituj1:
+        return idx == -1;  // the teacher's record
+    case TWorkCommand::Test2:
+    case TWorkCommand::Cvienie1:
+        return idx >= 0;  // students
+    case TWorkCommand::Podaiaka1:
+        return true;  // the teacher chooses a student, anyone else sees the own results
+    }
+    return false;
+}
+
+bool TFMain::GuardCommand(TWorkCommand command)
+{
+    if (!EnsurePassword())
+        return false;
+    if (!Admits(command, StudentIdx())) {
+        ShowAccessRefused();
+        return false;
+    }
+    return true;
+}
+
+void TFMain::DBENameClick()
+{
+    int idx = 0;
+    if (FStudSel->Execute(idx) != mrOk)
+        return;
+    // The list may have added, changed or removed records.
+    TZiak->Refresh();
+    if (idx != StudentIdx()) {
+        FSignedIn = false;
+        TZiak->FindKey(idx);
+    }
+    EnsurePassword();
+}
+
+void TFMain::Odhlsi1Click()
+{
+    if (FSignedIn) {
+        FSignedIn = false;
+        Application().ShowMessage(QStringLiteral("Boli ste úspešne odhlásený"));
+    } else {
+        Application().ShowMessage(QStringLiteral("Nie ste prihlásení"));
+    }
 }

@@ -20,6 +20,10 @@ class TRadioGroup;
 class TSpinEdit;
 class TTable;
 
+// The working commands of the main window, named by their handlers; each is guarded by the
+// password and its own role test.
+enum class TWorkCommand { Zleniny1, Nov1, Zvolen1, Edituj1, Test2, Cvienie1, Podaiaka1 };
+
 // The main window: the person who signs in, the list of tests and the choice of question
 // source; its menus open every other form.
 class TFMain : public TForm {
@@ -34,6 +38,19 @@ public:
     int ChosenTestIdx() const;
 
     QString ProgramDirectory() const { return FProgramDir; }
+
+    // Sign-in. The shown person is the current record of TZiak; FSignedIn says that the
+    // person's password was given.
+    int StudentIdx() const;
+    // True at once when signed in, else asks for the password.
+    bool EnsurePassword();
+    // Asks for the shown person's password; FSignedIn becomes the outcome.
+    bool AskPassword();
+    // Whether the person numbered idx may run the command.
+    static bool Admits(TWorkCommand command, int idx);
+    // Run first by every working command: the password if not yet given, then the role test,
+    // with the refusal box when the role is not admitted. True when the command may go on.
+    bool GuardCommand(TWorkCommand command);
 
     TDatabase Database1;
     TTable* TTest;
@@ -83,6 +100,8 @@ public:
     void FormCloseQuery(bool& canClose);
     void RGStyleClick();
     void Koniec1Click();
+    void DBENameClick();
+    void Odhlsi1Click();
 
 private:
     void RegisterFace();
@@ -93,3 +112,8 @@ private:
 };
 
 extern TFMain* FMain;
+
+// "Heslo nebolo zadané správne" in a message box.
+void ShowWrongPassword();
+// The refusal box "Prístup bol zamietnutý.".
+void ShowAccessRefused();

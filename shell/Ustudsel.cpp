@@ -210,8 +210,9 @@ void TFStudSel::BBDelClick()
         return;
     Fcp->Execute();
     const int chosen = idxField.AsInteger();
-    TZiak->First();
-    const bool right = ScramblePassword(Fcp->Password()) == TZiak->FieldByName(QStringLiteral("HESLO")).AsString();
+    // The teacher's record is looked up by its number: a record numbered below it would sort first.
+    const bool right = TZiak->FindKey(-1)
+                       && ScramblePassword(Fcp->Password()) == TZiak->FieldByName(QStringLiteral("HESLO")).AsString();
     // Without the chosen row the cursor stays on the teacher's record, which is never deleted.
     const bool found = TZiak->FindKey(chosen);
     if (right && found)

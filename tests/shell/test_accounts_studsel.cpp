@@ -241,23 +241,6 @@ protected:
     }
 };
 
-Step refusal()
-{
-    return [](TForm& f) {
-        EXPECT_EQ(f.objectName(), "FEAccess");
-        click(f, "BitBtn1");
-    };
-}
-
-Step password(const QString& typed)
-{
-    return [typed](TForm& f) {
-        EXPECT_EQ(f.objectName(), "Fcp");
-        typeText(f, "Edit1", typed);
-        click(f, "BitBtn1");
-    };
-}
-
 Step teacherQuestion(int answerWith)
 {
     return [answerWith](TForm& f) {
@@ -308,6 +291,17 @@ TEST_F(DeleteStudent, TeacherWithoutPasswordDeletesWithAnEmptyEntry)
     createStudentList();
     deleteRow("Ján", {teacherQuestion(IDOK), password(QString())});
     EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 1}));
+}
+
+// A record numbered below the teacher's sorts first; its password is not the teacher's.
+TEST_F(DeleteStudent, TeachersPasswordIsTheTeachersEvenBelowAnotherRecord)
+{
+    studSel.reset();
+    addPerson(-2, "Cudzí", "cudzi");
+    createStudentList();
+    deleteRow("Eva", {teacherQuestion(IDOK), password("cudzi"), refusal()});
+    deleteRow("Eva", {teacherQuestion(IDOK), password(TeacherPassword)});
+    EXPECT_EQ(storedIdx(), (std::vector<int>{-2, -1, 0}));
 }
 
 TEST_F(DeleteStudent, RowBeingAddedIsPostedThenDeleted)

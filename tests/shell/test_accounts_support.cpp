@@ -2,12 +2,15 @@
 
 #include "core/Ucommon.h"
 #include "platform/db/DataSet.h"
+#include "platform/sys/Program.h"
+#include "shell/Uchem.h"
 #include "shell/Uchp.h"
 #include "shell/Ucp.h"
 #include "shell/Ueaccess.h"
 #include "shell/Ustudsel.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 Accounts::Accounts()
 {
@@ -23,6 +26,14 @@ Accounts::Accounts()
 
 Accounts::~Accounts()
 {
+    // The forms' tables go before the main window's connection.
+    studSel.reset();
+    if (main) {
+        main->Hide();
+        TForm::DestroyForm(main.release());
+        SetExeName(QString());
+    }
+    FMain = nullptr;
     FStudSel = nullptr;
     Fcp = nullptr;
     FChp = nullptr;
@@ -85,6 +96,19 @@ StoredPerson Accounts::person(int idx) const
     return {};
 }
 
+void Accounts::startMainWindow()
+{
+    studSel.reset();
+    dir.Disconnect();
+    QStandardPaths::setTestModeEnabled(true);  // the face is copied into a test font directory
+    SetExeName(dir.Path() + QStringLiteral("torva"));
+    main = std::make_unique<TFMain>();
+    FMain = main.get();
+    main->DoCreate();
+    createStudentList();
+    main->Show();
+}
+
 void Accounts::createStudentList()
 {
     studSel = std::make_unique<TFStudSel>();
@@ -105,4 +129,21 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+ModalScript::Step refusal()
+{
+    return [](TForm& f) {
+        EXPECT_EQ(f.objectName(), "FEAccess");
+        ModalScript::click(f, "BitBtn1");
+    };
+}
+
+ModalScript::Step password(const QString& typed)
+{
+    return [typed](TForm& f) {
+        EXPECT_EQ(f.objectName(), "Fcp");
+        ModalScript::typeText(f, "Edit1", typed);
+        ModalScript::click(f, "BitBtn1");
+    };
 }

@@ -11,6 +11,7 @@
 class TFChp;
 class TFcp;
 class TFEAccess;
+class TFMain;
 class TFStudSel;
 
 // A ZIACI row as stored.
@@ -40,6 +41,9 @@ public:
 
     // The student list, created once the rows it should show are stored.
     void createStudentList();
+    // The main window, created and started on the stored rows as at start-up (it connects
+    // the database itself), with the student list after it.
+    void startMainWindow();
     // Runs the student list with the steps armed; idx gets what it hands back.
     int executeList(std::vector<ModalScript::Step> steps, int* idx = nullptr);
 
@@ -47,10 +51,15 @@ public:
     std::unique_ptr<TFcp> cp;
     std::unique_ptr<TFChp> chp;
     std::unique_ptr<TFEAccess> access;
+    std::unique_ptr<TFMain> main;
     std::unique_ptr<TFStudSel> studSel;
 };
 
 class AccountsTest : public ::testing::Test, public Accounts {};
+
+// Steps: the refusal box closed with OK; the password prompt answered with a text.
+ModalScript::Step refusal();
+ModalScript::Step password(const QString& typed);
 
 // Lets the queued close of a modal form run, with what it shows, inside a script step.
 void settle();
