@@ -5,11 +5,13 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -302,6 +304,25 @@ TEST_F(DataControlsTest, EscClosesTheFormWithoutLeavingTheEdit)
     table.Close();
     table.Open();
     EXPECT_EQ(table.FieldByName("NAZOV").AsString(), "Test 1");
+}
+
+TEST_F(DataControlsTest, RightClickOpensThePopupOnTheCurrentRow)
+{
+    TPopupMenu popup(&form, QStringLiteral("PopupMenu1"));
+    popup.Add(QStringLiteral("Edituj1"), QStringLiteral("Edituj"));
+    int rowWhenOpened = -1;
+    popup.OnPopup = [&] { rowWhenOpened = cursorIdx(); };
+    grid->SetPopupMenu(&popup);
+    const QPoint at = grid->visualRect(grid->model()->index(2, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &menu);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(rowWhenOpened, 1);
+    EXPECT_EQ(grid->Row(), 0);
+    popup.hide();
 }
 
 TEST_F(DataControlsTest, DBTextShowsTheField)

@@ -226,8 +226,8 @@ TEST(ControlsTest, RadioGroupRunsOnClickOnEveryChangeOfItsIndex)
     QList<int> clicks;
     group->OnClick = [&] { clicks << group->ItemIndex(); };
     form.Show();
-    group->Button(0)->click();
-    group->Button(0)->click();  // already chosen: no change
+    chooseItem(form, "RGStyle", 0);
+    chooseItem(form, "RGStyle", 0);  // already chosen: no change
     group->SetItemIndex(1);
     EXPECT_EQ(clicks, QList<int>({0, 1}));
     EXPECT_TRUE(group->Button(1)->isChecked());

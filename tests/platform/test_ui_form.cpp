@@ -267,6 +267,11 @@ TEST(FormTest, ResizeHandlerHoldsTheSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Width(), 494);
     EXPECT_EQ(form.Height(), 285);
+    form.SetWidth(700);
+    form.SetHeight(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Width(), 494);
+    EXPECT_EQ(form.Height(), 285);
     form.Hide();
 }
 
@@ -307,4 +312,28 @@ TEST(FormTest, CreateErrorIsShownAndCreationGoesOn)
     Application().DestroyForms();
 }
 
+}  // namespace
+
+namespace {
+TEST(FormTest, ResizeHandlerHoldsTheSizeOfAModalForm)
+{
+    TForm form;
+    form.SetWidth(494);
+    form.SetHeight(285);
+    form.OnResize = [&] {
+        if (form.Width() != 494 || form.Height() != 285) {
+            form.SetHeight(285);
+            form.SetWidth(494);
+        }
+    };
+    auto script = Arm({[](TForm& f) {
+        f.SetWidth(600);
+        f.SetHeight(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.Width(), 494);
+        EXPECT_EQ(f.Height(), 285);
+        f.Close();
+    }});
+    form.ShowModal();
+}
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -242,6 +243,27 @@ void click(QWidget& root, const QString& name)
         button->click();
     else
         ADD_FAILURE() << name.toStdString() << " is no button";
+}
+
+void chooseItem(QWidget& root, const QString& name, int index)
+{
+    QWidget* widget = find(root, name);
+    if (auto* group = dynamic_cast<TRadioGroup*>(widget)) {
+        if (QRadioButton* button = group->Button(index))
+            button->click();
+        else
+            ADD_FAILURE() << name.toStdString() << " has no item " << index;
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (index < 0 || index >= combo->count()) {
+            ADD_FAILURE() << name.toStdString() << " has no item " << index;
+            return;
+        }
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        emit combo->textActivated(combo->itemText(index));
+    } else if (widget) {
+        ADD_FAILURE() << name.toStdString() << " has no items";
+    }
 }
 
 void closeWindow(TForm& form) { form.close(); }

@@ -64,6 +64,9 @@ void typeText(QWidget& root, const QString& name, const QString& text);
 void pressKey(QWidget& root, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Focuses the control and clicks it as the mouse would (buttons, radio buttons, check boxes).
 void click(QWidget& root, const QString& name);
+// Chooses an item as the user would: a radio group's button, or a combo box's item (which
+// emits activated, the signal of a user's choice).
+void chooseItem(QWidget& root, const QString& name, int index);
 // Moves the focus to the control as a mouse click would.
 void focus(QWidget& root, const QString& name);
 // Closes the window as its frame's close box would.
