@@ -2,7 +2,11 @@
 
 #include "platform/ui/Application.h"
 #include "shell/Uchem.h"
+#include "shell/Uchp.h"
+#include "shell/Ucp.h"
+#include "shell/Ueaccess.h"
 #include "shell/Uexitc.h"
+#include "shell/Ustudsel.h"
 
 bool CreateForms()
 {
@@ -12,5 +16,9 @@ bool CreateForms()
     if (!FMain->Database1.Connected())
         return false;
     application.CreateForm(FExitc);
+    application.CreateForm(FStudSel);
+    application.CreateForm(Fcp);
+    application.CreateForm(FChp);
+    application.CreateForm(FEAccess);
     return true;
 }

@@ -7,7 +7,11 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Menus.h"
 #include "shell/Uchem.h"
+#include "shell/Uchp.h"
+#include "shell/Ucp.h"
+#include "shell/Ueaccess.h"
 #include "shell/Uexitc.h"
+#include "shell/Ustudsel.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
 
@@ -41,6 +45,10 @@ protected:
         Application().DestroyForms();
         FMain = nullptr;
         FExitc = nullptr;
+        FStudSel = nullptr;
+        Fcp = nullptr;
+        FChp = nullptr;
+        FEAccess = nullptr;
         SetExeName(QString());
     }
 
@@ -76,9 +84,8 @@ TEST_F(MainWindowTest, StartsOnTheTeacherWithTheTestsInKeyOrder)
     addTests({3, 1, 2});
     start();
     EXPECT_EQ(Application().Title(), "Ardeko zlúčenín");
-    ASSERT_GE(Application().Forms().size(), 2);
-    EXPECT_EQ(Application().Forms()[0], FMain);
-    EXPECT_EQ(Application().Forms()[1], FExitc);
+    const QList<TForm*> inOrder{FMain, FExitc, FStudSel, Fcp, FChp, FEAccess};
+    EXPECT_EQ(Application().Forms(), inOrder);
     EXPECT_EQ(FMain->Caption(), "Chémia");
     EXPECT_EQ(Application().HelpFile(), dir.Path() + "Zluc.hlp");
     EXPECT_EQ(text(*FMain, "DBEName"), "Učiteľ");
