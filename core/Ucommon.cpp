@@ -206,14 +206,18 @@ bool CopyFile(const QString& source, const QString& destination)
 THint::THint(QLabel* label) : FSavedOnHint(Application().OnHint), FLabel(label)
 {
     Application().OnHint = [this] { DoHint(); };
-    if (FLabel)
-        FLabel->setText(QString());
+    show(QString());
 }
 
 THint::~THint() { Application().OnHint = FSavedOnHint; }
 
-void THint::DoHint()
+void THint::DoHint() { show(Application().Hint()); }
+
+void THint::show(const QString& text)
 {
-    if (FLabel)
-        FLabel->setText(Application().Hint());
+    if (!FLabel)
+        return;
+    // The status label sizes itself to its text, as an auto-sized label does.
+    FLabel->setText(text);
+    FLabel->adjustSize();
 }

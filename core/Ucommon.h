@@ -47,6 +47,8 @@ public:
     void DoHint();
 
 private:
+    void show(const QString& text);
+
     TNotifyEvent FSavedOnHint;
     QPointer<QLabel> FLabel;  // not owned
 };
