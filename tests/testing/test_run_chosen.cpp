@@ -75,6 +75,8 @@ TEST_F(RunTest, ChosenTestRunIsLoggedAsTypedStoredAndShownInDetail)
             click(f, "BBNext");
             expectShown(f, {"3", NameShown, "voda", FormulaAsked, "", true, false});
             typeText(f, "EForm", "H2O2");
+            // Enter does nothing at the last question.
+            pressKey(f, Qt::Key_Return);
 
             // "Nie" keeps the student on the same question with the same answers.
             click(f, "BitBtn3");
