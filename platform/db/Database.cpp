@@ -12,10 +12,11 @@
 
 namespace {
 
+// Never destroyed: databases held in other statics may outlive it at exit.
 QList<TDatabase*>& registry()
 {
-    static QList<TDatabase*> databases;
-    return databases;
+    static auto* databases = new QList<TDatabase*>;
+    return *databases;
 }
 
 QString quoted(const QString& identifier)
