@@ -243,6 +243,8 @@ void TFTest::FormDestroy()
 
 void TFTest::FormShow()
 {
+    // A run ended without its close (an aborted modal loop) may have left its binder.
+    FHint.reset();
     FHint = std::make_unique<THint>(LHint);
     SetActiveControl(EForm);
 }
@@ -367,7 +369,9 @@ void TFTest::ShowQuestion(int number)
     FQuestionNo = number;
     BBPrior->setEnabled(number != 1);
     BBNext->setEnabled(number < count);
-    EForm->SetDataSource(none ? nullptr : DSTestOut);
+    TDataSource* answers = none ? nullptr : DSTestOut;
+    if (EForm->DataSource() != answers)
+        EForm->SetDataSource(answers);
     if (none)
         return;
 
