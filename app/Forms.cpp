@@ -7,6 +7,11 @@
 #include "shell/Ueaccess.h"
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
+#include "testing/Urcform.h"
+#include "testing/Utest.h"
+#include "testing/Utestc.h"
+#include "testing/Uvysl.h"
+#include "testing/Uvyslsel.h"
 
 bool CreateForms()
 {
@@ -15,8 +20,14 @@ bool CreateForms()
     // The later forms open their tables at creation: without the database they cannot be made.
     if (!FMain->Database1.Connected())
         return false;
+    application.CreateForm(FTest);
+    FTest->RandomCount = [] { return FMain->RandomCount(); };
     application.CreateForm(FExitc);
     application.CreateForm(FStudSel);
+    application.CreateForm(FTestConfirm);
+    application.CreateForm(FVyslSel);
+    application.CreateForm(FVysl);
+    application.CreateForm(FResultConfirm);
     application.CreateForm(Fcp);
     application.CreateForm(FChp);
     application.CreateForm(FEAccess);

@@ -13,6 +13,11 @@
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
 #include "support/ModalScript.h"
+#include "testing/Urcform.h"
+#include "testing/Utest.h"
+#include "testing/Utestc.h"
+#include "testing/Uvysl.h"
+#include "testing/Uvyslsel.h"
 #include "support/ProgramDir.h"
 
 #include <QCoreApplication>
@@ -49,6 +54,11 @@ protected:
         Fcp = nullptr;
         FChp = nullptr;
         FEAccess = nullptr;
+        FTest = nullptr;
+        FTestConfirm = nullptr;
+        FVyslSel = nullptr;
+        FVysl = nullptr;
+        FResultConfirm = nullptr;
         SetExeName(QString());
     }
 
@@ -84,7 +94,8 @@ TEST_F(MainWindowTest, StartsOnTheTeacherWithTheTestsInKeyOrder)
     addTests({3, 1, 2});
     start();
     EXPECT_EQ(Application().Title(), "Ardeko zlúčenín");
-    const QList<TForm*> inOrder{FMain, FExitc, FStudSel, Fcp, FChp, FEAccess};
+    const QList<TForm*> inOrder{FMain,  FTest,          FExitc, FStudSel, FTestConfirm, FVyslSel,
+                                FVysl, FResultConfirm, Fcp,    FChp,     FEAccess};
     EXPECT_EQ(Application().Forms(), inOrder);
     EXPECT_EQ(FMain->Caption(), "Chémia");
     EXPECT_EQ(Application().HelpFile(), dir.Path() + "Zluc.hlp");
@@ -124,6 +135,7 @@ TEST_F(MainWindowTest, RandomCountStaysWithinFiveToFifty)
     for (auto [typed, expected] : cases) {
         count.SetText(QString::fromUtf8(typed));
         EXPECT_EQ(FMain->RandomCount(), expected) << typed;
+        EXPECT_EQ(FTest->RandomCount(), expected) << "the runner reads the main window's count";
     }
 }
 
