@@ -34,18 +34,11 @@ TFMain::TFMain() : TForm(QStringLiteral("FMain"))
 
     Database1.DatabaseName = QStringLiteral("DBCHEM");
     Database1.DriverName = QStringLiteral("STANDARD");
-    TTest = new TTable();
-    TTest->TableName = QStringLiteral("TEST.DB");
-    TZiak = new TTable();
-    TZiak->TableName = QStringLiteral("ZIACI.DB");
-    QMaxIdx = new TQuery();
-    QMaxIdx->SQL << QStringLiteral("SELECT MAX(IDX) FROM TEST");
-    DSTest = new TDataSource(this);
-    DSTest->setObjectName(QStringLiteral("DSTest"));
-    DSTest->SetDataSet(TTest);
-    DSZiak = new TDataSource(this);
-    DSZiak->setObjectName(QStringLiteral("DSZiak"));
-    DSZiak->SetDataSet(TZiak);
+    TTest = new TTable(QStringLiteral("TEST.DB"));
+    TZiak = new TTable(QStringLiteral("ZIACI.DB"));
+    QMaxIdx = new TQuery({QStringLiteral("SELECT MAX(IDX) FROM TEST")});
+    DSTest = new TDataSource(this, QStringLiteral("DSTest"), TTest);
+    DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
 
     MainMenu1 = new TMainMenu(this, QStringLiteral("MainMenu1"));
     Sbor1 = MainMenu1->Add(QStringLiteral("Sbor1"), QStringLiteral("&Súbor"));

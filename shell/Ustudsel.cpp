@@ -37,21 +37,13 @@ TFStudSel::TFStudSel() : TForm(QStringLiteral("FStudSel"))
     SetClientSize(507, 198);
     setFont(Face(QStringLiteral("System"), -13));
 
-    TZiak = new TTable;
-    TZiak->DatabaseName = QStringLiteral("DBCHEM");
-    TZiak->TableName = QStringLiteral("ZIACI.DB");
+    TZiak = new TTable(QStringLiteral("ZIACI.DB"));
     TZiak->AfterPost = [this](TDataSet&) { TZiakAfterPost(); };
     TZiak->AfterCancel = [this](TDataSet&) { TZiakAfterPost(); };
-    DSZiak = new TDataSource(this);
-    DSZiak->setObjectName(QStringLiteral("DSZiak"));
-    DSZiak->SetDataSet(TZiak);
+    DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
 
-    QZiak = new TQuery;
-    QZiak->DatabaseName = QStringLiteral("DBCHEM");
-    QZiak->SQL << QStringLiteral("SELECT MAX(IDX) FROM ZIACI");
-    QVyslZiak = new TQuery;
-    QVyslZiak->DatabaseName = QStringLiteral("DBCHEM");
-    QVyslZiak->SQL << QStringLiteral("SELECT MAX(ZIAK) FROM VYSL");
+    QZiak = new TQuery({QStringLiteral("SELECT MAX(IDX) FROM ZIACI")});
+    QVyslZiak = new TQuery({QStringLiteral("SELECT MAX(ZIAK) FROM VYSL")});
 
     Panel1 = new TPanel(Client(), QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 507, 167);

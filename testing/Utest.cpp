@@ -53,35 +53,23 @@ TFTest::TFTest() : TForm(QStringLiteral("FTest"))
     SetCaption(QStringLiteral("Test"));
     setFont(Face(QStringLiteral("System"), 13));
 
-    const auto table = [](const char* name) {
-        auto* created = new TTable();
-        created->TableName = QLatin1String(name);
-        return created;
-    };
-    const auto source = [this](const char* name, TDataSet* dataSet) {
-        auto* created = new TDataSource(this);
-        created->setObjectName(QLatin1String(name));
-        created->SetDataSet(dataSet);
-        return created;
-    };
-    QTestObs = new TQuery();
-    QTestObs->SQL << QStringLiteral("SELECT * FROM TESTOBS WHERE TIDX = :TIDX");
+    QTestObs = new TQuery({QStringLiteral("SELECT * FROM TESTOBS WHERE TIDX = :TIDX")});
     QTestObs->ParamByName(QStringLiteral("TIDX")).SetAsInteger(0);
-    DSTestObs = source("DSTestObs", QTestObs);
-    TZluc = table("ZLUC.DB");
+    DSTestObs = new TDataSource(this, QStringLiteral("DSTestObs"), QTestObs);
+    TZluc = new TTable(QStringLiteral("ZLUC.DB"));
     TZluc->IndexFieldNames = QStringLiteral("IDX");
     TZluc->MasterFields = QStringLiteral("ZIDX");
     TZluc->SetMasterSource(DSTestObs);
-    DSZluc = source("DSZluc", TZluc);
-    TTest = table("TEST.DB");
+    DSZluc = new TDataSource(this, QStringLiteral("DSZluc"), TZluc);
+    TTest = new TTable(QStringLiteral("TEST.DB"));
     TTest->ReadOnly = true;
-    TZiak = table("ZIACI.DB");
-    DSZiak = source("DSZiak", TZiak);
-    TTestLog = table("TESTLOG.DB");
+    TZiak = new TTable(QStringLiteral("ZIACI.DB"));
+    DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
+    TTestLog = new TTable(QStringLiteral("TESTLOG.DB"));
     TTestLog->AfterOpen = [this](TDataSet& dataSet) { TTestLogAfterOpen(dataSet); };
     TTestLog->OnNewRecord = [this](TDataSet& dataSet) { TTestLogNewRecord(dataSet); };
-    DSTestOut = source("DSTestOut", TTestLog);
-    TVysledky = table("VYSL.DB");
+    DSTestOut = new TDataSource(this, QStringLiteral("DSTestOut"), TTestLog);
+    TVysledky = new TTable(QStringLiteral("VYSL.DB"));
 
     const auto label = [this](const char* name, const QString& caption, int left, int top) {
         auto* created = new TLabel(Client(), QLatin1String(name), caption);

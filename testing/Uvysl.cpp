@@ -25,30 +25,18 @@ TFVysl::TFVysl() : TForm(QStringLiteral("FVysl"))
     SetCaption(QStringLiteral("Výsledky testov"));
     setFont(Face(QStringLiteral("System"), 13));
 
-    const auto table = [](const char* name) {
-        auto* created = new TTable();
-        created->TableName = QLatin1String(name);
-        return created;
-    };
-    const auto source = [this](const char* name, TDataSet* dataSet) {
-        auto* created = new TDataSource(this);
-        created->setObjectName(QLatin1String(name));
-        created->SetDataSet(dataSet);
-        return created;
-    };
-    QTestLog = new TQuery();
-    QTestLog->SQL << QStringLiteral("SELECT * FROM TESTLOG WHERE TIDX = :TIDX");
+    QTestLog = new TQuery({QStringLiteral("SELECT * FROM TESTLOG WHERE TIDX = :TIDX")});
     QTestLog->ParamByName(QStringLiteral("TIDX")).SetAsInteger(0);
-    DSTestLog = source("DSTestLog", QTestLog);
-    TVysl = table("VYSL.DB");
-    DSVysl = source("DSVysl", TVysl);
-    TTest = table("TEST.DB");
+    DSTestLog = new TDataSource(this, QStringLiteral("DSTestLog"), QTestLog);
+    TVysl = new TTable(QStringLiteral("VYSL.DB"));
+    DSVysl = new TDataSource(this, QStringLiteral("DSVysl"), TVysl);
+    TTest = new TTable(QStringLiteral("TEST.DB"));
     TTest->IndexFieldNames = QStringLiteral("IDX");
     TTest->MasterFields = QStringLiteral("TEST");
     TTest->SetMasterSource(DSVysl);
-    DSTest = source("DSTest", TTest);
-    TZiak = table("ZIACI.DB");
-    DSZiak = source("DSZiak", TZiak);
+    DSTest = new TDataSource(this, QStringLiteral("DSTest"), TTest);
+    TZiak = new TTable(QStringLiteral("ZIACI.DB"));
+    DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
 
     MainMenu1 = new TMainMenu(this, QStringLiteral("MainMenu1"));
     Nvrat1 = MainMenu1->Add(QStringLiteral("Nvrat1"), QStringLiteral("Návrat"));

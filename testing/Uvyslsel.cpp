@@ -28,23 +28,11 @@ TFVyslSel::TFVyslSel() : TForm(QStringLiteral("FVyslSel"))
     SetClientSize(492, 341);
     setFont(Face(QStringLiteral("System"), 13));
 
-    const auto table = [](const char* name) {
-        auto* created = new TTable();
-        created->TableName = QLatin1String(name);
-        return created;
-    };
-    const auto source = [this](const char* name, TDataSet* dataSet) {
-        auto* created = new TDataSource(this);
-        created->setObjectName(QLatin1String(name));
-        created->SetDataSet(dataSet);
-        return created;
-    };
-    QVysl = new TQuery();
-    QVysl->SQL << QStringLiteral("SELECT * FROM VYSL WHERE ZIAK = :ZIDX");
+    QVysl = new TQuery({QStringLiteral("SELECT * FROM VYSL WHERE ZIAK = :ZIDX")});
     QVysl->ParamByName(QStringLiteral("ZIDX")).SetAsInteger(0);
-    DSVysl = source("DSVysl", QVysl);
-    TZiak = table("ZIACI.DB");
-    DSZiak = source("DSZiak", TZiak);
+    DSVysl = new TDataSource(this, QStringLiteral("DSVysl"), QVysl);
+    TZiak = new TTable(QStringLiteral("ZIACI.DB"));
+    DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
 
     GroupBox1 = new TGroupBox(Client(), QStringLiteral("GroupBox1"), QStringLiteral("Žiak"));
     GroupBox1->setGeometry(6, 4, 480, 76);

@@ -142,7 +142,7 @@ private:
 // so a table of a million rows opens and moves as fast as an empty one.
 class TTable : public TDataSet {
 public:
-    TTable();
+    explicit TTable(QString tableName = QString());
     ~TTable() override;
 
     QString TableName;
@@ -198,7 +198,8 @@ private:
 // its edits through to that table.
 class TQuery : public TDataSet {
 public:
-    TQuery();
+    // The SQL text, one line per string.
+    explicit TQuery(QStringList sql = QStringList());
     ~TQuery() override;
 
     QStringList SQL;

@@ -4,6 +4,12 @@
 
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 
+TDataSource::TDataSource(QObject* parent, const QString& name, TDataSet* dataSet) : QObject(parent)
+{
+    setObjectName(name);
+    SetDataSet(dataSet);
+}
+
 TDataSource::~TDataSource()
 {
     if (m_dataSet)

@@ -10,6 +10,8 @@ class TDataSource : public QObject {
     Q_OBJECT
 public:
     explicit TDataSource(QObject* parent = nullptr);
+    // A named source on a data set, as the forms declare theirs.
+    TDataSource(QObject* parent, const QString& name, TDataSet* dataSet);
     ~TDataSource() override;
 
     TDataSet* DataSet() const { return m_dataSet; }

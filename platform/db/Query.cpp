@@ -89,7 +89,7 @@ QString columnName(const QString& raw)
 
 }  // namespace
 
-TQuery::TQuery() : d(std::make_unique<Impl>()) {}
+TQuery::TQuery(QStringList sql) : SQL(std::move(sql)), d(std::make_unique<Impl>()) {}
 
 TQuery::~TQuery() = default;
 

@@ -67,7 +67,7 @@ struct TTable::Impl {
     bool move(QVector<QVariant>& buffer, const char* key, const char* rowidTest, const char* order, const QString& table);
 };
 
-TTable::TTable() : d(std::make_unique<Impl>()) {}
+TTable::TTable(QString tableName) : TableName(std::move(tableName)), d(std::make_unique<Impl>()) {}
 
 TTable::~TTable()
 {
