@@ -38,7 +38,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);  // the face is copied into a test font directory
         SetExeName(dir.Path() + QStringLiteral("torva"));
         Application().SetTitle(QStringLiteral("Ardeko zlúčenín"));
     }
