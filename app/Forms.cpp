@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
 #include "shell/Uchem.h"
 #include "shell/Uchp.h"
@@ -17,8 +18,9 @@ bool CreateForms()
 {
     TApplication& application = Application();
     application.CreateForm(FMain);
-    // The later forms open their tables at creation: without the database they cannot be made.
-    if (!FMain->Database1.Connected())
+    // The later forms open their tables at creation: when the main window could not open its
+    // own, the error box has said why, and the others would only say it again.
+    if (!FMain->Database1.Connected() || !FMain->TZiak->Active() || !FMain->TTest->Active())
         return false;
     application.CreateForm(FTest);
     FTest->RandomCount = [] { return FMain->RandomCount(); };

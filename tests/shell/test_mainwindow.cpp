@@ -203,6 +203,28 @@ TEST_F(MainWindowTest, MissingDatabaseDirectoryIsOneClearMessage)
     EXPECT_TRUE(shown.contains(dir.DbPath())) << shown.toStdString();
 }
 
+TEST_F(MainWindowTest, MissingOrDamagedTableIsOneClearMessage)
+{
+    for (const char* file : {"Ziaci.db", "Test.db"}) {
+        ProgramDir broken(ProgramDir::Shipped);
+        SetExeName(broken.Path() + QStringLiteral("torva"));
+        QFile table(broken.DbPath() + "/" + file);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write(QByteArray(2048, '?'));
+        table.close();
+        QStringList shown;
+        auto script = Arm({[&](TForm& box) {
+            shown << messageText(box);
+            answer(box, IDOK);
+        }});
+        EXPECT_FALSE(CreateForms()) << file;
+        ASSERT_EQ(shown.size(), 1) << file;
+        EXPECT_TRUE(shown[0].contains(QString(file).toUpper().remove(".DB"))) << shown[0].toStdString();
+        Application().DestroyForms();
+        FMain = nullptr;
+    }
+}
+
 TEST_F(MainWindowTest, StatusLineFollowsTheHintOfTheControlUnderTheMouse)
 {
     start();
