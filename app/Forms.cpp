@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
+#include "shell/Uabout.h"
 #include "shell/Uchem.h"
 #include "shell/Uchp.h"
 #include "shell/Ucp.h"
@@ -29,6 +30,7 @@ bool CreateForms()
     application.CreateForm(FTestConfirm);
     application.CreateForm(FVyslSel);
     application.CreateForm(FVysl);
+    application.CreateForm(FAbout);
     application.CreateForm(FResultConfirm);
     application.CreateForm(Fcp);
     application.CreateForm(FChp);

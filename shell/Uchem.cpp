@@ -12,10 +12,14 @@
 #include "platform/ui/Menus.h"
 #include "shell/Ucp.h"
 #include "shell/Ueaccess.h"
+#include "shell/Uabout.h"
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
+#include "testing/Utest.h"
+#include "testing/Uvyslsel.h"
 
 #include <QFontMetrics>
+#include <QScopeGuard>
 
 
 TFMain* FMain = nullptr;
@@ -135,6 +139,10 @@ TFMain::TFMain() : TForm(QStringLiteral("FMain"))
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     RGStyle->OnClick = [this] { RGStyleClick(); };
     Koniec1->OnClick = [this] { Koniec1Click(); };
+    Test2->OnClick = [this] { Test2Click(); };
+    Podaiaka1->OnClick = [this] { Podaiaka1Click(); };
+    Obsah1->OnClick = [this] { Obsah1Click(); };
+    Oprograme1->OnClick = [this] { Oprograme1Click(); };
     GBLogin->OnClick = [this] { DBENameClick(); };
     DBEName->OnClick = [this] { DBENameClick(); };
     DBESurname->OnClick = [this] { DBENameClick(); };
@@ -299,3 +307,35 @@ void TFMain::Odhlsi1Click()
         Application().ShowMessage(QStringLiteral("Nie ste prihlásení"));
     }
 }
+
+void TFMain::Test2Click()
+{
+    if (!GuardCommand(TWorkCommand::Test2))
+        return;
+    // While a test runs, the runner is all that the program shows.
+    Hide();
+    const auto showAgain = qScopeGuard([this] {
+        Show();
+        raise();
+        activateWindow();
+    });
+    FTest->Execute(StudentIdx(), ChosenTestIdx());
+}
+
+void TFMain::Podaiaka1Click()
+{
+    if (!GuardCommand(TWorkCommand::Podaiaka1))
+        return;
+    if (StudentIdx() != -1) {
+        FVyslSel->Execute(StudentIdx());
+        return;
+    }
+    // The teacher chooses a student; the choice moves only the list, not the signed-in person.
+    int chosen = 0;
+    if (FStudSel->Execute(chosen) == mrOk)
+        FVyslSel->Execute(chosen);
+}
+
+void TFMain::Obsah1Click() { Application().HelpContext(0); }
+
+void TFMain::Oprograme1Click() { FAbout->ShowModal(); }

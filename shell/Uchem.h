@@ -100,6 +100,10 @@ public:
     void FormCloseQuery(bool& canClose);
     void RGStyleClick();
     void Koniec1Click();
+    void Test2Click();
+    void Podaiaka1Click();
+    void Obsah1Click();
+    void Oprograme1Click();
     void DBENameClick();
     void Odhlsi1Click();
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Menus.h"
+#include "shell/Uabout.h"
 #include "shell/Uchem.h"
 #include "shell/Uchp.h"
 #include "shell/Ucp.h"
@@ -93,8 +94,8 @@ TEST_F(MainWindowTest, StartsOnTheTeacherWithTheTestsInKeyOrder)
     addTests({3, 1, 2});
     start();
     EXPECT_EQ(Application().Title(), "Ardeko zlúčenín");
-    const QList<TForm*> inOrder{FMain,  FTest,          FExitc, FStudSel, FTestConfirm, FVyslSel,
-                                FVysl, FResultConfirm, Fcp,    FChp,     FEAccess};
+    const QList<TForm*> inOrder{FMain, FTest,  FExitc,         FStudSel, FTestConfirm, FVyslSel,
+                                FVysl, FAbout, FResultConfirm, Fcp,      FChp,         FEAccess};
     EXPECT_EQ(Application().Forms(), inOrder);
     EXPECT_EQ(FMain->Caption(), "Chémia");
     EXPECT_EQ(Application().HelpFile(), dir.Path() + "Zluc.hlp");

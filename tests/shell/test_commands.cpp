@@ -1,0 +1,198 @@
+#include "app/Forms.h"
+#include "core/Ucommon.h"
+#include "platform/db/DataSet.h"
+#include "platform/sys/Program.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/Menus.h"
+#include "shell/Uchem.h"
+#include "support/ModalScript.h"
+#include "support/ProgramDir.h"
+
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ModalScript;
+
+// The program started from a directory whose tables hold the teacher (no password), the student
+// 0 "Ján Novák" with the password "abc", and test 1 with one question.
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.Connect();
+        TTable ziaci(QStringLiteral("ZIACI.DB"));
+        ziaci.Open();
+        ziaci.Append();
+        ziaci.FieldByName("IDX").SetAsInteger(0);
+        ziaci.FieldByName("MENO").SetAsString("Ján");
+        ziaci.FieldByName("PRIEZV").SetAsString("Novák");
+        ziaci.FieldByName("HESLO").SetAsString(ScramblePassword("abc"));
+        ziaci.Post();
+        TTable test(QStringLiteral("TEST.DB"));
+        test.Open();
+        test.Append();
+        test.FieldByName("IDX").SetAsInteger(1);
+        test.FieldByName("NAZOV").SetAsString("Oxidy");
+        test.Post();
+        TTable obs(QStringLiteral("TESTOBS.DB"));
+        obs.Open();
+        obs.Append();
+        obs.FieldByName("IDX").SetAsInteger(1);
+        obs.FieldByName("TIDX").SetAsInteger(1);
+        obs.FieldByName("ZIDX").SetAsInteger(1);
+        obs.FieldByName("BODY").SetAsInteger(2);
+        obs.Post();
+        ziaci.Close();
+        test.Close();
+        obs.Close();
+        dir.Disconnect();
+
+        SetExeName(dir.Path() + QStringLiteral("torva"));
+        ASSERT_TRUE(CreateForms());
+        FMain->Show();
+    }
+
+    void TearDown() override
+    {
+        if (QTextBrowser* help = Application().HelpViewer())
+            help->window()->close();
+        Application().DestroyForms();
+        FMain = nullptr;
+        SetExeName(QString());
+    }
+
+    // Signs the student in through the student list, as a user would.
+    void signInStudent()
+    {
+        auto script = Arm({
+            [](TForm& list) {
+                find<TDBGrid>(list, "DBGZiak")->SelectRow(1);
+                click(list, "BBOk");
+            },
+            password("abc"),
+        });
+        FMain->DBENameClick();
+        ASSERT_EQ(FMain->StudentIdx(), 0);
+    }
+
+    static Step password(const QString& typed)
+    {
+        return [typed](TForm& prompt) {
+            typeText(prompt, "Edit1", typed);
+            click(prompt, "BitBtn1");
+        };
+    }
+
+    // Ends a run at once: "Koniec", "Áno", and no detail.
+    static std::vector<Step> endRun(std::function<void(TForm&)> check)
+    {
+        return {
+            [check](TForm& runner) {
+                check(runner);
+                click(runner, "BitBtn3");
+            },
+            [](TForm& confirm) { click(confirm, "BBYes"); },
+            [](TForm& offer) { click(offer, "BBNo"); },
+        };
+    }
+
+    static QList<std::pair<int, int>> results()  // (TEST, ZIAK) of every stored run
+    {
+        TTable vysl(QStringLiteral("VYSL.DB"));
+        vysl.Open();
+        QList<std::pair<int, int>> rows;
+        for (; !vysl.Eof(); vysl.Next())
+            rows << std::pair{vysl.FieldByName("TEST").AsInteger(), vysl.FieldByName("ZIAK").AsInteger()};
+        return rows;
+    }
+
+    ProgramDir dir{ProgramDir::Shipped};
+};
+
+TEST_F(CommandsTest, TeacherIsAskedThePasswordAndRefusedTheTest)
+{
+    auto script = Arm({password(""), [](TForm& refusal) {
+                           EXPECT_EQ(text(refusal, "Label1"), "Prístup bol zamietnutý.");
+                           click(refusal, "BitBtn1");
+                       }});
+    FMain->Test2->Click();
+    EXPECT_TRUE(FMain->Visible());
+    EXPECT_TRUE(results().isEmpty());
+}
+
+TEST_F(CommandsTest, RandomTestRunsWhileTheMainWindowIsHidden)
+{
+    signInStudent();
+    find<TRadioGroup>(*FMain, "RGStyle")->SetItemIndex(0);
+    find<TSpinEdit>(*FMain, "SERandomCount")->SetText("5");
+    auto script = Arm(endRun([](TForm& runner) {
+        EXPECT_FALSE(FMain->isVisible());
+        EXPECT_EQ(text(runner, "LTestName"), "Náhodné otázky");
+        EXPECT_EQ(text(runner, "LQuestCo"), "5");
+    }));
+    FMain->Test2->Click();
+    EXPECT_TRUE(FMain->Visible());
+    EXPECT_EQ(results(), (QList<std::pair<int, int>>{{-1, 0}}));
+}
+
+TEST_F(CommandsTest, ChosenTestHandsTheGridsTest)
+{
+    signInStudent();
+    auto script = Arm(endRun([](TForm& runner) {
+        EXPECT_EQ(text(runner, "LTestNo"), "1");
+        EXPECT_EQ(text(runner, "LTestName"), "Oxidy");
+    }));
+    FMain->Test2->Click();
+    EXPECT_EQ(results(), (QList<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST_F(CommandsTest, StudentSeesOwnResultsWithoutTheList)
+{
+    signInStudent();
+    auto script = Arm({[](TForm& results) {
+        EXPECT_EQ(results.objectName(), "FVyslSel");
+        EXPECT_EQ(text(results, "DBEdit1"), "Ján");
+        click(results, "BitBtn2");
+    }});
+    FMain->Podaiaka1->Click();
+}
+
+TEST_F(CommandsTest, TeacherChoosesAStudentAndStaysSignedIn)
+{
+    {
+        auto script = Arm({password(""), [](TForm& list) { click(list, "BBCancel"); }});
+        FMain->Podaiaka1->Click();  // closed without a choice: nothing shown
+    }
+    auto script = Arm({
+        [](TForm& list) {
+            find<TDBGrid>(list, "DBGZiak")->SelectRow(1);
+            click(list, "BBOk");
+        },
+        [](TForm& results) {
+            EXPECT_EQ(text(results, "DBEdit1"), "Ján");
+            click(results, "BitBtn2");
+        },
+    });
+    FMain->Podaiaka1->Click();  // no second password
+    EXPECT_EQ(FMain->StudentIdx(), -1);
+    EXPECT_EQ(text(*FMain, "DBEName"), "Učiteľ");
+}
+
+TEST_F(CommandsTest, HelpAndAboutAskNoPassword)
+{
+    FMain->Obsah1->Click();
+    ASSERT_NE(Application().HelpViewer(), nullptr);
+    EXPECT_TRUE(Application().HelpViewer()->window()->isVisible());
+    auto script = Arm({[](TForm& about) {
+        EXPECT_EQ(about.Caption(), "O programe");
+        EXPECT_EQ(text(about, "Label1"), "Ardeko chemických zlúčenín");
+        click(about, "BitBtn1");
+    }});
+    FMain->Oprograme1->Click();
+}
+
+}  // namespace
