@@ -7,12 +7,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/sys/Cp1250.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Graphics.h"
+#include "testing/Uanswer.h"
 #include "testing/Urc.h"
 #include "testing/Urcform.h"
 #include "testing/Utestc.h"
@@ -27,24 +27,8 @@ namespace {
 constexpr int FormWidth = 494;
 constexpr int FormHeight = 285;
 constexpr int HelpTopic = 500;
-// What the main window offers at start, for a runner that was given no count.
-constexpr int DefaultRandomCount = 10;
 // A random question has no stored points: each is worth one.
 constexpr int RandomQuestionPoints = 1;
-
-// The caption with the code page 1250 code of its first character moved by delta, in one byte.
-QString Recased(const QString& caption, int delta)
-{
-    if (caption.isEmpty())
-        return caption;
-    const int code = Cp1250Code(caption[0]);
-    if (code < 0)
-        return caption;
-    const QChar first = Cp1250Char((code + delta) & 0xFF);
-    if (first.isNull())
-        return caption;
-    return first + caption.mid(1);
-}
 
 }  // namespace
 
@@ -267,16 +251,7 @@ void TFTest::BBPriorClick()
 
 void TFTest::BitBtn4Click() { Application().HelpContext(HelpTopic); }
 
-void TFTest::EFormKeyPress(unsigned char& key)
-{
-    const bool digit = key >= '0' && key <= '9';
-    const bool passes = key == 8 || key == ' ' || digit || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')
-                        || key >= 128;
-    if (!passes)
-        key = 0;
-    else if (digit)
-        key = static_cast<unsigned char>(SubscriptDigits[key - '0'].toLatin1());
-}
+void TFTest::EFormKeyPress(unsigned char& key) { AnswerKeyPress(key); }
 
 void TFTest::TZlucVZORECGetText(TField& sender, QString& text, bool) { text = FormulaToDisplay(sender.AsString()); }
 
@@ -386,16 +361,7 @@ void TFTest::ShowQuestion(int number)
     TTestLog->Post();
 }
 
-void TFTest::SetDirection(int direction)
-{
-    if (direction == Tag(LQuestion))
-        return;
-    const QString question = LQuestion->Caption();
-    LQuestion->SetCaption(Recased(LAnswer->Caption(), -32));
-    LAnswer->SetCaption(Recased(question, 32));
-    SetTag(LQuestion, direction);
-    DBEQuestion->SetDataField(direction == 1 ? QStringLiteral("VZOREC") : QStringLiteral("NAZOV"));
-}
+void TFTest::SetDirection(int direction) { SetQuestionDirection(*LQuestion, *LAnswer, *DBEQuestion, direction); }
 
 void TFTest::NextQuestion()
 {
