@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 // --- Tag and Hint -----------------------------------------------------------------------
 
@@ -384,4 +385,62 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
     if (isClick(this, event))
         Fire(OnClick);
+}
+
+TComboBox::TComboBox(QWidget* parent, const QString& name, TComboStyle style) : QComboBox(parent)
+{
+    setObjectName(name);
+    setEditable(style == TComboStyle::csDropDown);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] { Fire(OnChange); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_inCode)
+            Fire(OnChange);
+    });
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
+    return items;
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    QScopedValueRollback guard(m_inCode, true);
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+}
+
+void TComboBox::Clear()
+{
+    QScopedValueRollback guard(m_inCode, true);
+    clear();
+}
+
+void TComboBox::Add(const QString& item)
+{
+    QScopedValueRollback guard(m_inCode, true);
+    const bool first = count() == 0;
+    addItem(item);
+    if (first)
+        setCurrentIndex(-1);
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    QScopedValueRollback guard(m_inCode, true);
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void TComboBox::SetText(const QString& text)
+{
+    QScopedValueRollback guard(m_inCode, true);
+    if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(findText(text));
 }

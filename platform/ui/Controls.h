@@ -3,6 +3,7 @@
 #include "platform/ui/Types.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,32 @@ private:
     int m_minValue = 0;
     int m_maxValue = 0;
     int m_increment = 1;
+};
+
+enum class TComboStyle { csDropDown, csDropDownList };
+
+// A combo box: a drop-down list (no typing) or an edit with a list. OnChange runs when the user
+// picks an item or types, never for a change made in code.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    TComboBox(QWidget* parent, const QString& name, TComboStyle style = TComboStyle::csDropDownList);
+
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    void Clear();
+    void Add(const QString& item);
+    int ItemIndex() const { return currentIndex(); }
+    // -1, or an index past the items, selects nothing.
+    void SetItemIndex(int index);
+    // The typed text of an editable combo, or the selected item's.
+    QString Text() const { return currentText(); }
+    void SetText(const QString& text);
+
+    TNotifyEvent OnChange;
+
+private:
+    bool m_inCode = false;
 };
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };

@@ -234,6 +234,35 @@ TEST(ControlsTest, RadioGroupRunsOnClickOnEveryChangeOfItsIndex)
     EXPECT_FALSE(group->Button(0)->isChecked());
 }
 
+TEST(ControlsTest, ComboRunsOnChangeOnlyForTheUsersChoiceOrTyping)
+{
+    TForm form;
+    auto* list = new TComboBox(form.Client(), QStringLiteral("CBKatg"));
+    auto* edit = new TComboBox(form.Client(), QStringLiteral("CBBody"), TComboStyle::csDropDown);
+    list->SetItems({QStringLiteral("Všetky zlúčeniny"), QStringLiteral("Kyseliny")});
+    edit->SetItems({QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_FALSE(list->isEditable());
+    QStringList changes;
+    list->OnChange = [&] { changes << list->Text(); };
+    edit->OnChange = [&] { changes << edit->Text(); };
+    list->SetItemIndex(0);
+    list->SetItemIndex(5);
+    edit->SetItemIndex(1);
+    edit->SetText(QStringLiteral("4"));
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(edit->Text(), "4");
+    form.Show();
+    chooseItem(form, "CBKatg", 1);
+    setText(form, "CBBody", QStringLiteral("7"));
+    EXPECT_EQ(changes, QStringList({QStringLiteral("Kyseliny"), QStringLiteral("7")}));
+    list->Add(QStringLiteral("Soli"));
+    EXPECT_EQ(list->Items().size(), 3);
+    list->Clear();
+    EXPECT_EQ(list->ItemIndex(), -1);
+}
+
 TEST(ControlsTest, SpinEditKeepsItsTextAndClampsItsValue)
 {
     TForm form;
