@@ -1,5 +1,6 @@
 #include "core/Ucommon.h"
 #include "editors/Uqsel.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/ModalScript.h"
@@ -49,6 +50,10 @@ TEST_F(EditorTest, FirstOpeningListsAllCompoundsWithFormulaAndOnePoint)
         EXPECT_EQ(GridRows(f, "DBGZluc"), Listed({1, 2, 3, 4}));
         EXPECT_EQ(find<TRadioGroup>(f, "RGOdp")->ItemIndex(), 0);
         EXPECT_EQ(text(f, "CBBody"), "1");
+        // The status line follows the hints while the picker is shown.
+        Application().SetHint(Hint(find(f, "BitBtn1")));
+        EXPECT_EQ(text(f, "Label1"), "Vloženie zlúčeniny do testu");
+        Application().SetHint(QString());
         grid->SelectRow(2);
         pressKey(f, Qt::Key_Return);
     });
@@ -112,8 +117,9 @@ TEST_F(EditorTest, PointsAreAnyWholeNumberOfSixteenBits)
     } cases[] = {{"7", 7}, {"0", 0}, {"-2", -2}, {"  +3", 3}, {"32767", 32767}, {"-32768", -32768}};
     for (const auto& c : cases) {
         const Picked picked = Open(*questSel, [&](TForm& f) {
+            focus(f, "CBBody");
             setText(f, "CBBody", c.typed);
-            click(f, "BitBtn1");
+            pressKey(f, Qt::Key_Return);
         });
         EXPECT_EQ(picked.points, c.points) << c.typed;
     }

@@ -1,6 +1,7 @@
 #include "core/Ucommon.h"
 #include "editors/Uetest.h"
 #include "editors/Uqsel.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Menus.h"
 #include "support/ModalScript.h"
@@ -89,7 +90,7 @@ TEST_F(EditorTest, AddedQuestionsTakeNumbersAboveEveryQuestionAndAreStoredOnClos
         },
         // The salts' second compound, its name asked, 4 points typed with a blank before.
         Pick(2, 1, 1, " 4"),
-        // The same category shows again; the first compound of all, its formula asked.
+        // All compounds again; the first, already in the test, its formula asked.
         Pick(0, 0, 0, "-2"),
     });
     eTest->Execute(1);
@@ -220,6 +221,20 @@ TEST_F(EditorTest, NameTakesLettersDigitsAndAccentsAndIsStoredWhenTheEditIsLeft)
     }});
     eTest->Execute(1);
     EXPECT_EQ(testName(1), "Test1 áč");
+    EXPECT_EQ(questionsOf(1), Test1Stored);
+}
+
+TEST_F(EditorTest, QuestionOfADeletedCompoundShowsNoTexts)
+{
+    TTable zluc(QStringLiteral("ZLUC.DB"));
+    zluc.Open();
+    ASSERT_TRUE(zluc.FindKey(3));
+    zluc.Delete();
+    auto script = Arm({[&](TForm& f) {
+        EXPECT_EQ(GridRows(f, "DBGTestObs"), (std::vector<QStringList>{Test1Rows[0], Test1Rows[1], {"4", "", "", "7"}}));
+        click(f, "BitBtn1");
+    }});
+    eTest->Execute(1);
     EXPECT_EQ(questionsOf(1), Test1Stored);
 }
 
