@@ -173,10 +173,10 @@ void TFETest::Execute(int test)
         if (TTmp->IsEmpty())
             TTest->Delete();
     } catch (...) {
-        CloseWorkTable();
+        EndVisit();
         throw;
     }
-    CloseWorkTable();
+    EndVisit();
 }
 
 void TFETest::OpenWorkTable()
@@ -201,8 +201,8 @@ void TFETest::OpenWorkTable()
     DBGTestObs->Refresh();
 }
 
-// The work table lives only for one visit; the test row is read again by the next one.
-void TFETest::CloseWorkTable()
+// The work table lives for one visit only; whatever ended it, the tables of the visit close.
+void TFETest::EndVisit()
 {
     QTestObs->Close();
     TTmp->Close();

@@ -86,7 +86,7 @@ public:
 
 private:
     void OpenWorkTable();
-    void CloseWorkTable();
+    void EndVisit();
     int NextQuestionIdx();
     void SetDirection(bool nameAsked);
     QString CompoundText(const TField& sender, bool question);

@@ -134,6 +134,7 @@ void TFQuestSel::SetupFields(TDataSet& dataSet)
 int TFQuestSel::Execute(int& compoundIdx, bool& nameAsked, int& points)
 {
     FillCategories();
+    RefreshList();
     // Setting the item in code keeps the category and the row of the last opening.
     CBKatg->SetItemIndex(DSZluc->DataSet() == TZluc ? 0 : FKatgItem);
     CBBody->SetItemIndex(0);
@@ -144,6 +145,25 @@ int TFQuestSel::Execute(int& compoundIdx, bool& nameAsked, int& points)
     // Cancelled, the points are not used; only a choice made with OK must hold a number.
     points = result == mrOk ? PointsFromText(CBBody->Text()) : 0;
     return result;
+}
+
+// The compound editors may have changed the catalogue since the last opening; the list keeps
+// the compound it stood on.
+void TFQuestSel::RefreshList()
+{
+    if (DSZluc->DataSet() == TZluc) {
+        TZluc->Refresh();
+    } else {
+        const int current = QZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
+        QZluc->Close();
+        QZluc->Open();
+        for (QZluc->First(); !QZluc->Eof(); QZluc->Next())
+            if (QZluc->FieldByName(QStringLiteral("IDX")).AsInteger() == current)
+                break;
+        if (QZluc->Eof())
+            QZluc->First();
+    }
+    DBGZluc->Refresh();
 }
 
 void TFQuestSel::FillCategories()

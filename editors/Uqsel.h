@@ -55,6 +55,7 @@ public:
 
 private:
     void FillCategories();
+    void RefreshList();
     void SetupFields(TDataSet& dataSet);
     void UpdateOk();
 

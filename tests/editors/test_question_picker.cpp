@@ -109,6 +109,24 @@ TEST_F(EditorTest, CategoryRowAndDirectionStayForTheNextOpeningThePointsDoNot)
     EXPECT_EQ(picked.compound, 1);
 }
 
+TEST_F(EditorTest, CompoundsChangedSinceTheLastOpeningAreListed)
+{
+    Open(*questSel, [](TForm& f) {
+        chooseItem(f, "CBKatg", 2);
+        find<TDBGrid>(f, "DBGZluc")->SelectRow(1);
+        click(f, "BitBtn2");
+    });
+    insert("ZLUC.DB", {{"IDX", 5}, {"KIDX", 2}, {"VZOREC", "KCl"}, {"NAZOV", "chlorid draselný"}});
+    const Picked picked = Open(*questSel, [](TForm& f) {
+        std::vector<QStringList> expected = Listed({2, 4});
+        expected.push_back({"KCl", "chlorid draselný"});
+        EXPECT_EQ(GridRows(f, "DBGZluc"), expected);
+        EXPECT_EQ(find<TDBGrid>(f, "DBGZluc")->Row(), 1);
+        click(f, "BitBtn1");
+    });
+    EXPECT_EQ(picked.compound, 4);
+}
+
 TEST_F(EditorTest, PointsAreAnyWholeNumberOfSixteenBits)
 {
     const struct {
