@@ -9,6 +9,7 @@
 #include "testing/Uvyslsel.h"
 
 #include "support/ModalScript.h"
+#include "support/TableRows.h"
 
 #include <QCoreApplication>
 
@@ -63,16 +64,7 @@ QString RunTest::longName()
     return QStringLiteral("oxid ") + QString(150, u'x');
 }
 
-void RunTest::insert(const QString& table, const QVariantMap& values)
-{
-    TTable rows;
-    rows.TableName = table;
-    rows.Open();
-    rows.Append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        rows.FieldByName(it.key()).SetValue(it.value());
-    rows.Post();
-}
+void RunTest::insert(const QString& table, const QVariantMap& values) { InsertRow(table, values); }
 
 std::vector<StoredAnswer> RunTest::answers()
 {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class TBitBtn;
+class TComboBox;
+class TDataSet;
+class TDataSource;
+class TDBGrid;
+class TField;
+class TGroupBox;
+class THint;
+class TLabel;
+class TPanel;
+class TQuery;
+class TRadioGroup;
+class TTable;
+
+// The question picker: chooses the compound, the direction of the answer and the points of a
+// new question for the test editor. It writes nothing to any table.
+class TFQuestSel : public TForm {
+    Q_OBJECT
+public:
+    TFQuestSel();
+    ~TFQuestSel() override;
+
+    // Shows the picker; on OK (1) hands back the compound's IDX, whether the name is asked and
+    // the points. Points that are no whole number of 16 bits raise an error with OK; with
+    // Cancel (2) they are not read.
+    int Execute(int& compoundIdx, bool& nameAsked, int& points);
+
+    TTable* TZluc;
+    TQuery* QZluc;
+    TTable* TKatg;
+    TDataSource* DSZluc;
+
+    TComboBox* CBKatg;
+    TDBGrid* DBGZluc;
+    TRadioGroup* RGOdp;
+    TGroupBox* GBBody;
+    TComboBox* CBBody;
+    TBitBtn* BitBtn1;
+    TBitBtn* BitBtn2;
+    TBitBtn* BitBtn3;
+    TPanel* Panel1;
+    TLabel* Label1;
+
+    void FormShow();
+    void FormClose();
+    void CBKatgChange();
+    void BitBtn3Click();
+    void TZlucVZORECGetText(TField& sender, QString& text, bool displayText);
+
+private:
+    void FillCategories();
+    void RefreshList();
+    void SetupFields(TDataSet& dataSet);
+    void UpdateOk();
+
+    int FKatgItem = 0;  // the category item whose compounds the grid shows
+    std::unique_ptr<THint> FHint;
+};
+
+extern TFQuestSel* FQuestSel;
+
+// The whole number that a points text stands for: leading blanks and a sign are accepted.
+// Raises an error with a Slovak message for any other text, or a number beyond 16 bits.
+int PointsFromText(const QString& text);

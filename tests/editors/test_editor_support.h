@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "support/ProgramDir.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TFETest;
+class TFQuestSel;
+
+// A TESTOBS row as stored.
+struct StoredQuestion {
+    int idx;
+    int tidx;
+    int zidx;
+    bool smerodp;
+    int body;
+    bool operator==(const StoredQuestion&) const = default;
+};
+
+struct EditorFormDeleter {
+    void operator()(TForm* form) const { TForm::DestroyForm(form); }
+};
+
+// Categories 0 (all), 1 and 2 with two compounds each and 3 without any; test 1 with three
+// questions (the last one worth 7 points), test 2 with one question numbered 5, test 3 new and
+// without a name; the test editor and the question picker created as at start-up.
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    static void insert(const QString& table, const QVariantMap& values);
+    static std::vector<StoredQuestion> questions();  // in IDX order
+    static std::vector<StoredQuestion> questionsOf(int test);
+    // The name of the test; none when it has no row.
+    static std::optional<QString> testName(int test);
+    static bool workTableExists();
+
+    ProgramDir dir;
+    std::unique_ptr<TFQuestSel, EditorFormDeleter> questSel;
+    std::unique_ptr<TFETest, EditorFormDeleter> eTest;
+};
+
+// The compounds of the fixture, in IDX order.
+struct FixtureCompound {
+    int idx;
+    int kidx;
+    const char* formula;
+    const char* name;
+};
+inline const FixtureCompound FixtureCompounds[] = {
+    {1, 1, "H2SO4", "kyselina sírová"},
+    {2, 2, "NaCl", "chlorid sodný"},
+    {3, 1, "HNO3", "kyselina dusičná"},
+    {4, 2, "K2SO4", "síran draselný"},
+};
+
+// The grid's rows as texts, row by row.
+std::vector<QStringList> GridRows(QWidget& root, const QString& grid);
