@@ -253,21 +253,13 @@ void TFTrain::FormCreate()
 
 void TFTrain::FormShow()
 {
-    // A practice ended without its close (an aborted modal loop) may have left its binder.
-    FHint.reset();
-    FHint = std::make_unique<THint>(LHint);
+    BindHint(FHint, LHint);
     SetActiveControl(EForm);
 }
 
 void TFTrain::FormClose() { FHint.reset(); }
 
-void TFTrain::FormResize()
-{
-    if (Width() != FormWidth || Height() != FormHeight) {
-        SetHeight(FormHeight);
-        SetWidth(FormWidth);
-    }
-}
+void TFTrain::FormResize() { KeepFormSize(*this, FormWidth, FormHeight); }
 
 void TFTrain::BitBtn2Click()
 {
