@@ -25,7 +25,8 @@ TF15::TF15() : TForm(QStringLiteral("F15"))
     SetCaption(QStringLiteral("Roztrhaný ťahák"));
     SetBorderStyle(TBorderStyle::bsDialog);
     SetClientSize(242, 204);
-    move(226, 136);
+    SetLeft(226);
+    SetTop(136);
 
     Label1 = new TLabel(Client(), QStringLiteral("Label1"), QStringLiteral("Ťaháčik sa ti ale vo vrecku potrhal"));
     Label1->setGeometry(8, 6, 222, 16);

@@ -129,7 +129,7 @@ TFTrain::TFTrain() : TForm(QStringLiteral("FTrain"))
     DBEQuestion->SetMaxLength(MaxTextLength);
     DBEQuestion->setEnabled(false);
     Label2 = label(Panel1, "Label2", QStringLiteral("Zadaj"), 8, 60);
-    LAnswer = label(Panel1, "LAnswer", QStringLiteral("vzorec zlúčeniny:"), 44, 60);
+    LAnswer = label(Panel1, "LAnswer", QStringLiteral("vzorec zlúčeniny:"), 50, 60);
     EForm = new TEdit(Panel1, QStringLiteral("EForm"));
     EForm->setGeometry(8, 78, 312, 30);
     EForm->setFont(edits);
