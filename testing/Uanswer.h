@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QLabel;
 class TDBEdit;
+class TForm;
+class THint;
 class TLabel;
 
 // What the test runner and practice share in putting a question and taking its answer.
@@ -22,3 +26,10 @@ void AnswerKeyPress(unsigned char& key);
 // the two labels trade captions and the question edit shows the other field; the direction is
 // kept in the question label's Tag, and nothing changes when it is already that direction.
 void SetQuestionDirection(TLabel& question, TLabel& answer, TDBEdit& questionEdit, int direction);
+
+// A form's status line follows the hints while the form is shown; a binder left by a showing
+// that ended without its close (an aborted modal loop) goes first.
+void BindHint(std::unique_ptr<THint>& hint, QLabel* label);
+
+// A form of fixed size takes its outer size back after any change.
+void KeepFormSize(TForm& form, int width, int height);

@@ -215,21 +215,13 @@ void TFTest::FormDestroy()
 
 void TFTest::FormShow()
 {
-    // A run ended without its close (an aborted modal loop) may have left its binder.
-    FHint.reset();
-    FHint = std::make_unique<THint>(LHint);
+    BindHint(FHint, LHint);
     SetActiveControl(EForm);
 }
 
 void TFTest::FormClose() { FHint.reset(); }
 
-void TFTest::FormResize()
-{
-    if (Width() != FormWidth || Height() != FormHeight) {
-        SetHeight(FormHeight);
-        SetWidth(FormWidth);
-    }
-}
+void TFTest::FormResize() { KeepFormSize(*this, FormWidth, FormHeight); }
 
 void TFTest::FormCloseQuery(bool& canClose)
 {
