@@ -1,5 +1,7 @@
 #include "app/Forms.h"
 
+#include "editors/Uetest.h"
+#include "editors/Uqsel.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
 #include "shell/Uabout.h"
@@ -9,9 +11,11 @@
 #include "shell/Ueaccess.h"
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
+#include "testing/U15.h"
 #include "testing/Urcform.h"
 #include "testing/Utest.h"
 #include "testing/Utestc.h"
+#include "testing/Utrain.h"
 #include "testing/Uvysl.h"
 #include "testing/Uvyslsel.h"
 
@@ -23,10 +27,14 @@ bool CreateForms()
     // own, the error box has said why, and the others would only say it again.
     if (!FMain->Database1.Connected() || !FMain->TZiak->Active() || !FMain->TTest->Active())
         return false;
+    application.CreateForm(FTrain);
+    FTrain->RandomCount = [] { return FMain->RandomCount(); };
+    application.CreateForm(FETest);
     application.CreateForm(FTest);
     FTest->RandomCount = [] { return FMain->RandomCount(); };
     application.CreateForm(FExitc);
     application.CreateForm(FStudSel);
+    application.CreateForm(FQuestSel);
     application.CreateForm(FTestConfirm);
     application.CreateForm(FVyslSel);
     application.CreateForm(FVysl);
@@ -35,5 +43,6 @@ bool CreateForms()
     application.CreateForm(Fcp);
     application.CreateForm(FChp);
     application.CreateForm(FEAccess);
+    application.CreateForm(F15);
     return true;
 }

@@ -1,8 +1,11 @@
 #include "shell/Uchem.h"
 
+#include "core/Tables.h"
 #include "core/Ucommon.h"
+#include "editors/Uetest.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/sys/Program.h"
 #include "platform/sys/Win.h"
 #include "platform/ui/Application.h"
@@ -16,6 +19,7 @@
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
 #include "testing/Utest.h"
+#include "testing/Utrain.h"
 #include "testing/Uvyslsel.h"
 
 #include <QFontMetrics>
@@ -28,6 +32,8 @@ namespace {
 
 constexpr int FormWidth = 523;
 constexpr int FormHeight = 323;
+// Tests are numbered within 16 bits.
+constexpr int MaxTestIdx = 32767;
 
 }  // namespace
 
@@ -139,7 +145,11 @@ TFMain::TFMain() : TForm(QStringLiteral("FMain"))
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     RGStyle->OnClick = [this] { RGStyleClick(); };
     Koniec1->OnClick = [this] { Koniec1Click(); };
+    Nov1->OnClick = [this] { Nov1Click(); };
+    Zvolen1->OnClick = [this] { Zvolen1Click(); };
+    Edituj1->OnClick = [this] { Edituj1Click(); };
     Test2->OnClick = [this] { Test2Click(); };
+    Cvienie1->OnClick = [this] { Cvienie1Click(); };
     Podaiaka1->OnClick = [this] { Podaiaka1Click(); };
     Obsah1->OnClick = [this] { Obsah1Click(); };
     Oprograme1->OnClick = [this] { Oprograme1Click(); };
@@ -308,18 +318,61 @@ void TFMain::Odhlsi1Click()
     }
 }
 
+void TFMain::Nov1Click()
+{
+    if (!GuardCommand(TWorkCommand::Nov1))
+        return;
+    const int idx = NextIdxByMaximum(*QMaxIdx);
+    // The editor takes a test's number in 16 bits: a larger one would open another test.
+    if (idx > MaxTestIdx)
+        throw EDatabaseError(QStringLiteral("Tabuľka TEST: nový test už nemožno pridať, číslo %1 je už obsadené.")
+                                 .arg(MaxTestIdx));
+    TTest->Append();
+    TTest->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
+    TTest->Post();
+    EditCurrentTest();
+}
+
+void TFMain::Zvolen1Click()
+{
+    if (GuardCommand(TWorkCommand::Zvolen1))
+        EditCurrentTest();
+}
+
+void TFMain::Edituj1Click()
+{
+    if (GuardCommand(TWorkCommand::Edituj1))
+        EditCurrentTest();
+}
+
+void TFMain::EditCurrentTest()
+{
+    FETest->Execute(TTest->FieldByName(QStringLiteral("IDX")).AsInteger());
+    TTest->Refresh();
+}
+
 void TFMain::Test2Click()
 {
-    if (!GuardCommand(TWorkCommand::Test2))
-        return;
-    // While a test runs, the runner is all that the program shows.
+    if (GuardCommand(TWorkCommand::Test2))
+        RunHidden([this] { FTest->Execute(StudentIdx(), ChosenTestIdx()); });
+}
+
+void TFMain::Cvienie1Click()
+{
+    if (GuardCommand(TWorkCommand::Cvienie1))
+        RunHidden([this] { FTrain->Execute(ChosenTestIdx()); });
+}
+
+void TFMain::RunHidden(const std::function<void()>& run)
+{
+    // While a test or practice runs, its form is all that the program shows.
     Hide();
     const auto showAgain = qScopeGuard([this] {
         Show();
         raise();
         activateWindow();
     });
-    FTest->Execute(StudentIdx(), ChosenTestIdx());
+    run();
 }
 
 void TFMain::Podaiaka1Click()

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 
+#include <functional>
 #include <memory>
 
 class TDataSource;
@@ -100,7 +101,12 @@ public:
     void FormCloseQuery(bool& canClose);
     void RGStyleClick();
     void Koniec1Click();
+    void Zleniny1Click();
+    void Nov1Click();
+    void Zvolen1Click();
+    void Edituj1Click();
     void Test2Click();
+    void Cvienie1Click();
     void Podaiaka1Click();
     void Obsah1Click();
     void Oprograme1Click();
@@ -109,6 +115,10 @@ public:
 
 private:
     void RegisterFace();
+    // Opens the test editor on the current test, then shows the list as the editor left it.
+    void EditCurrentTest();
+    // Runs a test or practice with the main window hidden, and shows it in front again after.
+    void RunHidden(const std::function<void()>& run);
 
     QString FProgramDir;
     std::unique_ptr<THint> FHint;

@@ -150,6 +150,88 @@ TEST_F(CommandsTest, ChosenTestHandsTheGridsTest)
     EXPECT_EQ(results(), (QList<std::pair<int, int>>{{1, 0}}));
 }
 
+TEST_F(CommandsTest, PracticeRunsWhileTheMainWindowIsHidden)
+{
+    signInStudent();
+    auto script = Arm({[](TForm& practice) {
+        EXPECT_EQ(practice.objectName(), "FTrain");
+        EXPECT_FALSE(FMain->isVisible());
+        EXPECT_EQ(text(practice, "LTNum"), "1");
+        click(practice, "SpeedButton1");
+    }});
+    FMain->Cvienie1->Click();
+    EXPECT_TRUE(FMain->Visible());
+    EXPECT_TRUE(results().isEmpty());
+}
+
+TEST_F(CommandsTest, NewTestIsNumberedAboveTheHighestAndKeptOnlyWithQuestions)
+{
+    const auto closeEditor = [](const char* number) {
+        return [number](TForm& editor) {
+            EXPECT_EQ(text(editor, "DBEdit2"), number);
+            click(editor, "BitBtn1");
+        };
+    };
+    {
+        auto script = Arm({password(""), closeEditor("2")});
+        FMain->Nov1->Click();
+    }
+    {
+        auto script = Arm({closeEditor("2")});  // the empty test was removed: its number comes again
+        FMain->Nov1->Click();
+    }
+    auto script = Arm({
+        [](TForm& editor) {
+            typeText(editor, "DBEdit1", QStringLiteral("Kyseliny"));
+            focus(editor, "DBGTestObs");
+            click(editor, "BitBtn4");  // the picker's step runs inside
+            click(editor, "BitBtn1");
+        },
+        [](TForm& picker) { click(picker, "BitBtn1"); },
+    });
+    FMain->Nov1->Click();
+    TTable& tests = *FMain->TTest;
+    EXPECT_EQ(tests.RecordCount(), 2);
+    EXPECT_EQ(tests.FieldByName("IDX").AsInteger(), 2);
+    EXPECT_EQ(tests.FieldByName("NAZOV").AsString(), "Kyseliny");
+}
+
+TEST_F(CommandsTest, ChosenTestAndThePopUpOpenTheEditorOnTheCurrentTest)
+{
+    for (TMenuItem* command : {FMain->Zvolen1, FMain->Edituj1}) {
+        std::vector<Step> steps;
+        if (command == FMain->Zvolen1)
+            steps.push_back(password(""));
+        steps.push_back([](TForm& editor) {
+            EXPECT_EQ(text(editor, "DBEdit2"), "1");
+            EXPECT_EQ(text(editor, "DBEdit1"), "Oxidy");
+            click(editor, "BitBtn1");
+        });
+        auto script = Arm(steps);
+        command->Click();
+    }
+    EXPECT_EQ(FMain->TTest->RecordCount(), 1);  // the test keeps its question
+}
+
+TEST_F(CommandsTest, NoTestIsAddedOnceTheNumbersAreUsedUp)
+{
+    {
+        TTable test(QStringLiteral("TEST.DB"));
+        test.Open();
+        test.Append();
+        test.FieldByName("IDX").SetAsInteger(32767);
+        test.Post();
+    }
+    FMain->TTest->Refresh();
+    auto script = Arm({password(""), [](TForm& box) {
+                           EXPECT_EQ(messageText(box),
+                                     "Tabuľka TEST: nový test už nemožno pridať, číslo 32767 je už obsadené.");
+                           answer(box, IDOK);
+                       }});
+    FMain->Nov1->Click();
+    EXPECT_EQ(FMain->TTest->RecordCount(), 2);
+}
+
 TEST_F(CommandsTest, StudentSeesOwnResultsWithoutTheList)
 {
     signInStudent();

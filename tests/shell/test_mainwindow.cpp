@@ -1,5 +1,7 @@
 #include "app/Forms.h"
 #include "core/Ucommon.h"
+#include "editors/Uetest.h"
+#include "editors/Uqsel.h"
 #include "platform/db/DataSet.h"
 #include "platform/sys/Program.h"
 #include "platform/ui/Application.h"
@@ -14,9 +16,11 @@
 #include "shell/Uexitc.h"
 #include "shell/Ustudsel.h"
 #include "support/ModalScript.h"
+#include "testing/U15.h"
 #include "testing/Urcform.h"
 #include "testing/Utest.h"
 #include "testing/Utestc.h"
+#include "testing/Utrain.h"
 #include "testing/Uvysl.h"
 #include "testing/Uvyslsel.h"
 #include "support/ProgramDir.h"
@@ -59,6 +63,10 @@ protected:
         FVyslSel = nullptr;
         FVysl = nullptr;
         FResultConfirm = nullptr;
+        FTrain = nullptr;
+        FETest = nullptr;
+        FQuestSel = nullptr;
+        F15 = nullptr;
         SetExeName(QString());
     }
 
@@ -94,8 +102,8 @@ TEST_F(MainWindowTest, StartsOnTheTeacherWithTheTestsInKeyOrder)
     addTests({3, 1, 2});
     start();
     EXPECT_EQ(Application().Title(), "Ardeko zlúčenín");
-    const QList<TForm*> inOrder{FMain, FTest,  FExitc,         FStudSel, FTestConfirm, FVyslSel,
-                                FVysl, FAbout, FResultConfirm, Fcp,      FChp,         FEAccess};
+    const QList<TForm*> inOrder{FMain,        FTrain,   FETest, FTest,  FExitc,         FStudSel, FQuestSel, FTestConfirm,
+                                FVyslSel,     FVysl,    FAbout, FResultConfirm, Fcp, FChp, FEAccess, F15};
     EXPECT_EQ(Application().Forms(), inOrder);
     EXPECT_EQ(FMain->Caption(), "Chémia");
     EXPECT_EQ(Application().HelpFile(), dir.Path() + "Zluc.hlp");

@@ -181,6 +181,10 @@ void focus(QWidget& root, const QString& name)
         widget->window()->activateWindow();
         QCoreApplication::processEvents();
     }
+    // The offscreen platform keeps a hidden form as its focus window, so a form shown again
+    // is not activated by the request; a window manager would activate it.
+    if (!widget->window()->isActiveWindow())
+        QApplication::setActiveWindow(widget->window());
     widget->setFocus(Qt::MouseFocusReason);
 }
 
