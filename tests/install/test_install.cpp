@@ -94,8 +94,20 @@ protected:
 
 TEST_F(Installer, OffersTheCurrentDirectoryAndTheDefaultDestination)
 {
-    EXPECT_EQ(FInstall->Caption(), "Inštalácia programu Ardeko");
-    EXPECT_EQ(FProgress->Caption(), "Inštálácia programu Ardeko");
+    struct Expected {
+        TForm* form;
+        const char* caption;
+        int width, height;
+    };
+    for (const Expected& e : {Expected{FInstall, "Inštalácia programu Ardeko", 427, 146},
+                              Expected{FProgress, "Inštálácia programu Ardeko", 368, 96},
+                              Expected{FSucc, "Inštalácia programu Ardeko", 288, 106},
+                              Expected{FIdapi, "Inštalácia Torva", 331, 91}}) {
+        EXPECT_EQ(e.form->Caption(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(e.form->ClientWidth(), e.width);
+        EXPECT_EQ(e.form->ClientHeight(), e.height);
+    }
+    EXPECT_EQ(Application().MainForm(), FInstall);
     EXPECT_TRUE(FInstall->CBIdApi->isChecked());
     FInstall->Hide();
     FInstall->Show();
@@ -144,6 +156,23 @@ TEST_F(Installer, ReplacesAnEarlierInstallation)
     QFile installed(Installed(Program));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(installed.readAll().contains("exit 0"));
+}
+
+TEST_F(Installer, InstallingIntoTheSourceLeavesItsFilesIntact)
+{
+    SetEngine(false);
+    const QByteArray tables = [&] {
+        QFile file(Source("Zluc.db"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(tables.isEmpty());
+    setText(*FInstall, "EDestPath", SourceDir());
+    Install({Success()});
+    QFile program(Source(Program)), copied(Source("DB/Zluc.db"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(program.readAll().contains("exit 0"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), tables);
 }
 
 // A missing file is found before anything is written, and the installer waits for another try.
