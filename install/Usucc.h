@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class TBitBtn;
+class TLabel;
+class TPanel;
+
+// The installer's closing box: the installation has ended well.
+class TFSucc : public TForm {
+    Q_OBJECT
+public:
+    TFSucc();
+
+    TPanel* Panel1;
+    TLabel* Label1;
+    TBitBtn* BitBtn1;
+};
+
+extern TFSucc* FSucc;

@@ -1,0 +1,255 @@
+#include "core/Tables.h"
+#include "install/Uidapi.h"
+#include "install/Uinstall.h"
+#include "install/Uprogress.h"
+#include "install/Usucc.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Gauge.h"
+#include "support/ModalScript.h"
+#include "support/ProgramDir.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace ModalScript;
+
+namespace {
+
+const QString Program = QStringLiteral("torva");
+
+void WriteScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+// A distribution directory (with a space in its path, as a disk's label may have) and an
+// empty place for the destination, with the installer's forms created as at its start.
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("disk 1")));
+        const ProgramDir shipped(ProgramDir::Shipped);
+        for (const QString& name : installfiles::DbFiles())
+            ASSERT_TRUE(QFile::copy(shipped.DbPath() + '/' + name, Source(name))) << name.toStdString();
+        for (const QString& name : {installfiles::FaceFile, installfiles::FaceLicenceFile, installfiles::HelpFile})
+            ASSERT_TRUE(QFile::copy(BuiltProgramDir() + '/' + name, Source(name))) << name.toStdString();
+        // The program only has to be a runnable file.
+        WriteScript(Source(Program), "exit 0");
+        QFile::setPermissions(Source(Program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup);
+
+        CreateInstallForms();
+        FInstall->Show();
+        setText(*FInstall, "ESrcPath", SourceDir());
+        setText(*FInstall, "EDestPath", Dest());
+    }
+    void TearDown() override { Application().DestroyForms(); }
+
+    QString SourceDir() const { return m_root.filePath(QStringLiteral("disk 1")); }
+    QString Source(const QString& name) const { return SourceDir() + '/' + name; }
+    QString Dest() const { return m_root.filePath(QStringLiteral("TORVA")); }
+    QString Installed(const QString& name) const { return Dest() + '/' + name; }
+
+    void SetEngine(bool on) { FInstall->CBIdApi->setChecked(on); }
+    void Install(std::vector<Step> steps)
+    {
+        auto script = Arm(std::move(steps));
+        click(*FInstall, "Button1");
+    }
+
+    static Step Success()
+    {
+        return [](TForm& f) {
+            EXPECT_EQ(&f, FSucc);
+            EXPECT_EQ(text(f, "Label1"), "Program bol úspešne nainštalovaný.");
+            EXPECT_EQ(FProgress->Gauge->Progress(), 100);
+            click(f, "BitBtn1");
+        };
+    }
+    static Step DiskPrompt(std::function<void(TForm&)> answer)
+    {
+        return [answer](TForm& f) {
+            EXPECT_EQ(&f, FIdapi);
+            EXPECT_EQ(text(f, "Label1"), "Vložte disketu č.2 a stlačte ENTER.");
+            answer(f);
+        };
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(Installer, OffersTheCurrentDirectoryAndTheDefaultDestination)
+{
+    struct Expected {
+        TForm* form;
+        const char* caption;
+        int width, height;
+    };
+    for (const Expected& e : {Expected{FInstall, "Inštalácia programu Ardeko", 427, 146},
+                              Expected{FProgress, "Inštálácia programu Ardeko", 368, 96},
+                              Expected{FSucc, "Inštalácia programu Ardeko", 288, 106},
+                              Expected{FIdapi, "Inštalácia Torva", 331, 91}}) {
+        EXPECT_EQ(e.form->Caption(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(e.form->ClientWidth(), e.width);
+        EXPECT_EQ(e.form->ClientHeight(), e.height);
+    }
+    EXPECT_EQ(Application().MainForm(), FInstall);
+    EXPECT_TRUE(FInstall->CBIdApi->isChecked());
+    FInstall->Hide();
+    FInstall->Show();
+    EXPECT_EQ(text(*FInstall, "ESrcPath"), QDir::currentPath());
+    EXPECT_EQ(text(*FInstall, "EDestPath"), QDir::homePath() + "/TORVA");
+}
+
+// Trailing slashes of the source go; the destination is used as typed.
+TEST_F(Installer, LaysOutAProgramDirectoryThatTheProgramStartsFrom)
+{
+    SetEngine(false);
+    setText(*FInstall, "ESrcPath", SourceDir() + "//");
+    setText(*FInstall, "EDestPath", Dest() + "/");
+    QList<int> shown;
+    QObject::connect(FProgress->Gauge, &QProgressBar::valueChanged, [&](int value) { shown << value; });
+    Install({Success()});
+
+    EXPECT_EQ(shown, (QList<int>{11, 22, 34, 45, 57, 68, 80, 98, 100}));
+    EXPECT_FALSE(FInstall->Visible());
+    for (const QString& name : {installfiles::FaceFile, installfiles::FaceLicenceFile, installfiles::HelpFile})
+        EXPECT_TRUE(QFileInfo(Installed(name)).isFile()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(Installed(Program)).isExecutable());
+
+    TDatabase database;
+    database.DatabaseName = QStringLiteral("INSTALLED");
+    database.Params << QStringLiteral("PATH=") + Dest() + QStringLiteral("/DB");
+    database.Open();
+    for (const TTableDef* def : tables::All()) {
+        TTable table;
+        table.DatabaseName = database.DatabaseName;
+        table.TableName = def->Name;
+        table.Open();
+        if (def->Name == "ZLUC" || def->Name == "ZIACI") {
+            EXPECT_GT(table.RecordCount(), 0) << def->Name.toStdString();
+        }
+        table.Close();
+    }
+}
+
+TEST_F(Installer, ReplacesAnEarlierInstallation)
+{
+    SetEngine(false);
+    ASSERT_TRUE(QDir().mkpath(Dest() + "/DB"));
+    WriteScript(Installed(Program), "exit 1");
+    Install({Success()});
+    QFile installed(Installed(Program));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installed.readAll().contains("exit 0"));
+}
+
+TEST_F(Installer, InstallingIntoTheSourceLeavesItsFilesIntact)
+{
+    SetEngine(false);
+    const QByteArray tables = [&] {
+        QFile file(Source("Zluc.db"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(tables.isEmpty());
+    setText(*FInstall, "EDestPath", SourceDir());
+    Install({Success()});
+    QFile program(Source(Program)), copied(Source("DB/Zluc.db"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(program.readAll().contains("exit 0"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), tables);
+}
+
+// A missing file is found before anything is written, and the installer waits for another try.
+TEST_F(Installer, MissingSourceFileInstallsNothing)
+{
+    SetEngine(false);
+    for (const QString& name : {QStringLiteral("Zluc.db"), installfiles::HelpFile}) {
+        QFile::rename(Source(name), Source(name) + ".old");
+        Install({expectMessage(QStringLiteral("Súbor %1 sa v zdrojovom adresári nenašiel.\nNič nebolo nainštalované.")
+                                   .arg(Source(name)),
+                               IDOK)});
+        EXPECT_FALSE(QFileInfo::exists(Dest()));
+        EXPECT_TRUE(FInstall->Visible());
+        EXPECT_FALSE(FProgress->Visible());
+        QFile::rename(Source(name) + ".old", Source(name));
+    }
+}
+
+TEST_F(Installer, DestinationThatCannotBeCreatedIsReported)
+{
+    SetEngine(false);
+    WriteScript(m_root.filePath("file"), "");
+    const QString dest = m_root.filePath("file/TORVA");
+    setText(*FInstall, "EDestPath", dest);
+    Install({expectMessage(QStringLiteral("Cieľový adresár %1/DB nemožno vytvoriť.\nNič nebolo nainštalované.").arg(dest), IDOK)});
+    EXPECT_TRUE(FInstall->Visible());
+    EXPECT_FALSE(FProgress->Visible());
+}
+
+// A file that cannot be written stops the installation: no success box.
+TEST_F(Installer, FileThatCannotBeWrittenIsReported)
+{
+    SetEngine(false);
+    ASSERT_TRUE(QDir().mkpath(Dest() + "/DB/Test.db"));
+    Install({expectMessage(QStringLiteral("Súbor %1 nemožno skopírovať do %2.\nInštalácia nebola dokončená.")
+                               .arg(Source("Test.db"), Dest() + "/DB/Test.db"),
+                           IDOK)});
+    EXPECT_TRUE(FInstall->Visible());
+    EXPECT_FALSE(FProgress->Visible());
+    EXPECT_FALSE(QFileInfo::exists(Installed(Program)));
+}
+
+TEST_F(Installer, CancelEndsTheProgramWithoutWriting)
+{
+    click(*FInstall, "Button2");
+    EXPECT_FALSE(FInstall->Visible());
+    EXPECT_FALSE(QFileInfo::exists(Dest()));
+}
+
+// With no setup on the disk the prompt comes back until it is cancelled; the program itself
+// is installed all the same.
+TEST_F(Installer, DiskPromptReturnsUntilCancelledWhenNoSetupIsThere)
+{
+    Install({DiskPrompt([](TForm& f) { pressKey(f, Qt::Key_Return); }),
+             DiskPrompt([](TForm& f) { click(f, "BitBtn1"); }),
+             DiskPrompt([](TForm& f) { closeWindow(f); }),
+             Success()});
+    EXPECT_TRUE(QFileInfo(Installed(Program)).isExecutable());
+}
+
+TEST_F(Installer, StartsTheSetupFromTheSourceAndDoesNotWaitForIt)
+{
+    const QString marker = m_root.filePath("setup ran");
+    WriteScript(Source(installfiles::SetupProgram), "touch \"" + marker.toUtf8() + "\"");
+    Install({DiskPrompt([](TForm& f) { pressKey(f, Qt::Key_Return); }), Success()});
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+TEST_F(Installer, DiskPromptCancelledAtOnceStartsNothing)
+{
+    const QString marker = m_root.filePath("setup ran");
+    WriteScript(Source(installfiles::SetupProgram), "touch \"" + marker.toUtf8() + "\"");
+    Install({DiskPrompt([](TForm& f) { pressKey(f, Qt::Key_Escape); }), Success()});
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+}  // namespace
