@@ -252,12 +252,15 @@ void TFDEZluc::BBSaveClick()
 
 bool TFDEZluc::Save()
 {
+    bool written = true;
     for (TDBEdit* edit : {DBEName, DBEx1, DBEx2, DBEx3}) {
         // The edit still focused writes its text now, telling a refusal; one that was left
         // with a refused text told it then.
-        if (focusWidget() == edit ? !edit->UpdateRecord() : unwritten(edit))
-            return false;
+        const bool refused = focusWidget() == edit ? !edit->UpdateRecord() : unwritten(edit);
+        written = written && !refused;
     }
+    if (!written)
+        return false;
     TZluc->FieldByName(QStringLiteral("VZOREC")).SetAsString(DisplayToFormula(EForm->Text()));
     FirstListedCategory();
     if (CBKatg->ItemIndex() > 0)
