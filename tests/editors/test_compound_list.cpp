@@ -1,5 +1,6 @@
 #include "compound_support.h"
 #include "editors/Uezluc.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Types.h"
@@ -185,6 +186,7 @@ TEST_P(CompoundDelete, DeletesTheChosenCompoundOnlyOnYes)
               },
               [&c](TForm& f) {
                   EXPECT_EQ(f.Caption(), "Potvrdenie");
+                  EXPECT_EQ(f.focusWidget(), find(f, "BBYes"));
                   EXPECT_EQ(text(f, "Panel1"), "Naozaj mám zmazať zvolenú zlúčeninu ?");
                   if (c.button)
                       click(f, c.button);
@@ -201,6 +203,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, CompoundDelete,
                                            DeleteCase{Acids, 4, "BBNo", {"1", "4"}},
                                            DeleteCase{0, 2, "BBYes", {"1", "3", "4"}},
                                            DeleteCase{0, 2, nullptr, AllNumbers}));
+
+// The grid's own Ctrl+Del deletes through the list shown, after the library's question.
+TEST_F(CompoundList, CtrlDelInTheGridDeletesInEitherView)
+{
+    createForms();
+    showList({[](TForm& f) {
+                  chooseItem(f, "CBKatg", Acids);
+                  chooseCompound(f, 4);
+                  focus(f, "DBGZluc");
+                  pressKey(f, Qt::Key_Delete, Qt::ControlModifier);
+                  settle();
+                  EXPECT_EQ(gridColumn(f, 0), QStringList({"1"}));
+                  chooseItem(f, "CBKatg", 0);
+                  chooseCompound(f, 2);
+                  focus(f, "DBGZluc");
+                  pressKey(f, Qt::Key_Delete, Qt::ControlModifier);
+                  click(f, "BitBtn4");
+              },
+              expectMessage("Zmazať záznam?", IDOK), expectMessage("Zmazať záznam?", IDOK)});
+    EXPECT_EQ(storedIdx(), std::vector<int>({1, 3}));
+}
 
 // "Detail" and a double click open the chosen compound; what is saved shows in the list.
 class CompoundDetail : public CompoundList, public ::testing::WithParamInterface<bool> {};
@@ -245,6 +268,30 @@ TEST_F(CompoundList, ACompoundMovedToAnotherCategoryLeavesTheCategoryView)
                   click(f, "BBSave");
               }});
     EXPECT_EQ(compound(4).kidx, Salts);
+}
+
+TEST_F(CompoundList, TheStatusLineOfTheEditorOnTopFollowsTheHints)
+{
+    createForms();
+    showList({[](TForm& f) {
+                  EXPECT_EQ(Hint(find(f, "BBDetail")), "Detailné informácie o zlúčenine(tu ju môžete editovať)");
+                  EXPECT_EQ(Hint(find(f, "BitBtn1")), "Pridanie novej zlúčeniny");
+                  EXPECT_EQ(Hint(find(f, "BitBtn2")), "Vymazanie zvolenej zlúčeniny");
+                  EXPECT_EQ(Hint(find(f, "BitBtn4")), "Ukončenie a návrat s editora");
+                  Application().SetHint("a");
+                  EXPECT_EQ(text(f, "LHint"), "a");
+                  click(f, "BBDetail");
+                  Application().SetHint("c");
+                  EXPECT_EQ(text(f, "LHint"), "c");
+                  click(f, "BitBtn4");
+              },
+              [](TForm& f) {
+                  EXPECT_EQ(Hint(find(f, "BBSave")), "Zapísanie zmeny");
+                  Application().SetHint("b");
+                  EXPECT_EQ(text(f, "LHint"), "b");
+                  EXPECT_NE(FEZluc->LHint->text(), "b");  // only the label of the form on top
+                  click(f, "BBCancel");
+              }});
 }
 
 TEST_F(CompoundList, DetailOnAnEmptyListOpensNothing)
