@@ -48,6 +48,7 @@ public:
 
     // A detail follows the current record of its master: it shows the rows whose
     // IndexFieldNames field equals the master's MasterFields field.
+    // While the master is closed the detail holds every row.
     TDataSource* MasterSource = nullptr;
     QString MasterFields;
     QString IndexFieldNames;

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Storage.h"
 
@@ -121,13 +122,14 @@ void TTable::DoClose()
 
 void TTable::MasterChanged()
 {
-    if (HasMaster()) {
-        d->rangeField = IndexFieldNames;
-        d->rangeValue = MasterValue();
-    } else {
-        d->rangeField.clear();
-        d->rangeValue = QVariant();
-    }
+    // A closed master limits nothing: the detail then holds every row, as the class library's does.
+    const TDataSet* master = MasterSource ? MasterSource->DataSet() : nullptr;
+    const QString rangeField = HasMaster() && master && master->Active() ? IndexFieldNames : QString();
+    // The prepared moves name the range field or not: prepared anew when that changes.
+    if (rangeField != d->rangeField)
+        d->statements.clear();
+    d->rangeField = rangeField;
+    d->rangeValue = rangeField.isEmpty() ? QVariant() : MasterValue();
 }
 
 

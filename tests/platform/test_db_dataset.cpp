@@ -312,6 +312,13 @@ TEST_F(DataSetTest, DetailFollowsTheMastersCurrentRow)
     for (questions.First(); !questions.Eof(); questions.Next())
         names << (detail.IsEmpty() ? QStringLiteral("-") : detail.FieldByName("NAZOV").AsString());
     EXPECT_EQ(names, QStringList({"Z2", "Z1", "-"}));
+    // A closed master limits nothing; open again, it limits the detail once more.
+    questions.Close();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_TRUE(detail.FindKey(1));
+    questions.Open();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName("NAZOV").AsString(), "Z2");
 }
 
 TEST_F(DataSetTest, DataSourceTellsMovesAndStates)

@@ -1,0 +1,152 @@
+#include "compound_support.h"
+#include "editors/Udezluc.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Types.h"
+
+using namespace ModalScript;
+using namespace compounds;
+
+namespace {
+
+class CompoundDetailEditor : public CompoundTest {
+protected:
+    CompoundDetailEditor() { createForms(); }
+};
+
+TEST_F(CompoundDetailEditor, TypedTextsAreFilteredAndTheFormulaIsStoredPlain)
+{
+    EXPECT_EQ(editCompound(3, {[](TForm& f) {
+                  EXPECT_EQ(f.Caption(), "Editovanie zlúčeniny");
+                  EXPECT_EQ(text(f, "DBEName"), "oxid vápenatý");
+                  EXPECT_EQ(f.focusWidget(), find(f, "DBEName"));
+                  setText(f, "DBEName", "");
+                  typeText(f, "DBEName", QString::fromUtf8("oxid2 sírový!"));
+                  EXPECT_EQ(text(f, "DBEName"), QString::fromUtf8("oxid sírový"));
+                  setText(f, "EForm", "");
+                  typeText(f, "EForm", QString::fromUtf8("S(Ó)O3,"));
+                  EXPECT_EQ(text(f, "EForm"), "SO@");
+                  click(f, "BBSave");
+              }}),
+              mrOk);
+    const auto saved = compound(3);
+    EXPECT_EQ(saved.vzorec, "SO3");
+    EXPECT_EQ(saved.nazov, QString::fromUtf8("oxid sírový"));
+    EXPECT_EQ(saved.kidx, 1);
+}
+
+TEST_F(CompoundDetailEditor, TypingStopsAtNineCharactersButALongerStoredFormulaShowsWholeAndKeepsIt)
+{
+    insert("ZLUC.DB", {{"IDX", 9}, {"KIDX", 3}, {"VZOREC", "(NH4)2HPO4"}, {"NAZOV", "hydrogenfosforečnan amónny"}});
+    EXPECT_EQ(editCompound(9, {[](TForm& f) {
+                  EXPECT_EQ(text(f, "EForm"), "(NH[)&HPO[");
+                  click(f, "BBSave");
+              }}),
+              mrOk);
+    EXPECT_EQ(compound(9).vzorec, "(NH4)2HPO4");
+    editCompound(2, {[](TForm& f) {
+        setText(f, "EForm", "");
+        typeText(f, "EForm", "C12H22O11X");
+        EXPECT_EQ(text(f, "EForm"), "C$&H&&O$$");
+        click(f, "BBCancel");
+    }});
+}
+
+TEST_F(CompoundDetailEditor, PreselectsTheCategoryAndSavesTheChosenOne)
+{
+    EXPECT_EQ(editCompound(1, {[](TForm& f) {
+                  EXPECT_EQ(find<TComboBox>(f, "CBKatg")->Items(), QStringList({"Oxidy", "Kyseliny", "Soli"}));
+                  EXPECT_EQ(text(f, "CBKatg"), "Kyseliny");
+                  chooseItem(f, "CBKatg", 2);
+                  click(f, "BBSave");
+              }}),
+              mrOk);
+    EXPECT_EQ(compound(1).kidx, 3);
+}
+
+TEST_F(CompoundDetailEditor, AFirstCategoryOtherThanZeroIsAnOrdinaryOne)
+{
+    clear("KATG.DB");
+    insert("KATG.DB", {{"IDX", 5}, {"MENO", QString::fromUtf8("Prvá")}});
+    insert("KATG.DB", {{"IDX", 6}, {"MENO", QString::fromUtf8("Druhá")}});
+    editCompound(1, {[](TForm& f) {
+        EXPECT_EQ(find<TComboBox>(f, "CBKatg")->Items(), QStringList({"Prvá", "Druhá"}));
+        EXPECT_EQ(text(f, "CBKatg"), "Prvá");  // KIDX 2 is none of them
+        click(f, "BBSave");
+    }});
+    EXPECT_EQ(compound(1).kidx, 5);
+}
+
+// "Zrušiť", Esc and the close box save nothing and give Cancel.
+TEST_F(CompoundDetailEditor, CancelEscAndTheCloseBoxSaveNothing)
+{
+    const Step closes[] = {[](TForm& f) { click(f, "BBCancel"); }, [](TForm& f) { pressKey(f, Qt::Key_Escape); },
+                           closeWindow};
+    for (const Step& close : closes) {
+        EXPECT_EQ(editCompound(2, {[&close](TForm& f) {
+                      setText(f, "DBEName", "zmena");
+                      setText(f, "DBEx1", "3");
+                      setText(f, "EForm", "K");
+                      close(f);
+                  }}),
+                  mrCancel);
+        const auto kept = compound(2);
+        EXPECT_EQ(kept.nazov, "chlorid sodný");
+        EXPECT_EQ(kept.vzorec, "NaCl");
+        EXPECT_EQ(kept.x1, QVariant(1));
+    }
+}
+
+TEST_F(CompoundDetailEditor, EnterInAnEditSaves)
+{
+    EXPECT_EQ(editCompound(2, {[](TForm& f) {
+                  focus(f, "DBEx2");
+                  setText(f, "DBEx2", "-2");
+                  pressKey(f, Qt::Key_Return);
+              }}),
+              mrOk);
+    EXPECT_EQ(compound(2).x2, QVariant(-2));
+}
+
+// A number that the field refuses is told once, and the dialog stays open with all that was
+// typed; the same by Enter in the edit.
+TEST_F(CompoundDetailEditor, ARefusedOxidationNumberKeepsTheDialogOpen)
+{
+    EXPECT_EQ(editCompound(2, {[](TForm& f) {
+                                   setText(f, "DBEName", "soľ");
+                                   focus(f, "DBEx1");
+                                   setText(f, "DBEx1", "x");
+                                   click(f, "BBSave");
+                                   settle();
+                                   EXPECT_TRUE(f.Visible());
+                                   EXPECT_EQ(text(f, "DBEName"), "soľ");
+                                   focus(f, "DBEx2");
+                                   setText(f, "DBEx2", "99999");
+                                   pressKey(f, Qt::Key_Return);
+                                   settle();
+                                   EXPECT_TRUE(f.Visible());
+                                   setText(f, "DBEx1", "2");
+                                   setText(f, "DBEx2", "-1");
+                                   click(f, "BBSave");
+                               },
+                               [](TForm& box) {
+                                   EXPECT_TRUE(messageText(box).contains("'x'"));
+                                   answer(box, IDOK);
+                               },
+                               [](TForm& box) {
+                                   EXPECT_TRUE(messageText(box).contains("'99999'"));
+                                   answer(box, IDOK);
+                               }}),
+              mrOk);
+    const auto saved = compound(2);
+    EXPECT_EQ(saved.nazov, "soľ");
+    EXPECT_EQ(saved.x1, QVariant(2));
+    EXPECT_EQ(saved.x2, QVariant(-1));
+}
+
+TEST_F(CompoundDetailEditor, AnUnknownNumberOpensNothing)
+{
+    for (int idx : {0, 99, 65537})
+        EXPECT_EQ(detail->Execute(idx), mrCancel) << idx;
+}
+
+}  // namespace
