@@ -1,6 +1,9 @@
 #include "app/Forms.h"
 
+#include "editors/Udelc.h"
+#include "editors/Udezluc.h"
 #include "editors/Uetest.h"
+#include "editors/Uezluc.h"
 #include "editors/Uqsel.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
@@ -29,10 +32,13 @@ bool CreateForms()
         return false;
     application.CreateForm(FTrain);
     FTrain->RandomCount = [] { return FMain->RandomCount(); };
+    application.CreateForm(FEZluc);
     application.CreateForm(FETest);
     application.CreateForm(FTest);
     FTest->RandomCount = [] { return FMain->RandomCount(); };
     application.CreateForm(FExitc);
+    application.CreateForm(FDEZluc);
+    application.CreateForm(FDelConfirm);
     application.CreateForm(FStudSel);
     application.CreateForm(FQuestSel);
     application.CreateForm(FTestConfirm);

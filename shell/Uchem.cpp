@@ -3,6 +3,7 @@
 #include "core/Tables.h"
 #include "core/Ucommon.h"
 #include "editors/Uetest.h"
+#include "editors/Uezluc.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DatabaseError.h"
@@ -145,6 +146,7 @@ TFMain::TFMain() : TForm(QStringLiteral("FMain"))
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     RGStyle->OnClick = [this] { RGStyleClick(); };
     Koniec1->OnClick = [this] { Koniec1Click(); };
+    Zleniny1->OnClick = [this] { Zleniny1Click(); };
     Nov1->OnClick = [this] { Nov1Click(); };
     Zvolen1->OnClick = [this] { Zvolen1Click(); };
     Edituj1->OnClick = [this] { Edituj1Click(); };
@@ -316,6 +318,12 @@ void TFMain::Odhlsi1Click()
     } else {
         Application().ShowMessage(QStringLiteral("Nie ste prihlásení"));
     }
+}
+
+void TFMain::Zleniny1Click()
+{
+    if (GuardCommand(TWorkCommand::Zleniny1))
+        FEZluc->ShowModal();
 }
 
 void TFMain::Nov1Click()

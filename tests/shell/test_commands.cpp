@@ -164,6 +164,24 @@ TEST_F(CommandsTest, PracticeRunsWhileTheMainWindowIsHidden)
     EXPECT_TRUE(results().isEmpty());
 }
 
+TEST_F(CommandsTest, CompoundsAreTheTeachersOnly)
+{
+    {
+        auto script = Arm({password(""), [](TForm& editor) {
+                               EXPECT_EQ(editor.Caption(), "Editor zlúčenín");
+                               EXPECT_TRUE(FMain->isVisible());
+                               click(editor, "BitBtn4");
+                           }});
+        FMain->Zleniny1->Click();
+    }
+    signInStudent();
+    auto script = Arm({[](TForm& refusal) {
+        EXPECT_EQ(refusal.objectName(), "FEAccess");
+        click(refusal, "BitBtn1");
+    }});
+    FMain->Zleniny1->Click();
+}
+
 TEST_F(CommandsTest, NewTestIsNumberedAboveTheHighestAndKeptOnlyWithQuestions)
 {
     const auto closeEditor = [](const char* number) {

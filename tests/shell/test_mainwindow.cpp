@@ -1,6 +1,9 @@
 #include "app/Forms.h"
 #include "core/Ucommon.h"
+#include "editors/Udelc.h"
+#include "editors/Udezluc.h"
 #include "editors/Uetest.h"
+#include "editors/Uezluc.h"
 #include "editors/Uqsel.h"
 #include "platform/db/DataSet.h"
 #include "platform/sys/Program.h"
@@ -64,7 +67,10 @@ protected:
         FVysl = nullptr;
         FResultConfirm = nullptr;
         FTrain = nullptr;
+        FEZluc = nullptr;
         FETest = nullptr;
+        FDEZluc = nullptr;
+        FDelConfirm = nullptr;
         FQuestSel = nullptr;
         F15 = nullptr;
         SetExeName(QString());
@@ -102,8 +108,9 @@ TEST_F(MainWindowTest, StartsOnTheTeacherWithTheTestsInKeyOrder)
     addTests({3, 1, 2});
     start();
     EXPECT_EQ(Application().Title(), "Ardeko zlúčenín");
-    const QList<TForm*> inOrder{FMain,        FTrain,   FETest, FTest,  FExitc,         FStudSel, FQuestSel, FTestConfirm,
-                                FVyslSel,     FVysl,    FAbout, FResultConfirm, Fcp, FChp, FEAccess, F15};
+    const QList<TForm*> inOrder{FMain,    FTrain,    FEZluc,       FETest,   FTest, FExitc, FDEZluc,
+                                FDelConfirm, FStudSel, FQuestSel, FTestConfirm, FVyslSel, FVysl, FAbout,
+                                FResultConfirm, Fcp, FChp, FEAccess, F15};
     EXPECT_EQ(Application().Forms(), inOrder);
     EXPECT_EQ(FMain->Caption(), "Chémia");
     EXPECT_EQ(Application().HelpFile(), dir.Path() + "Zluc.hlp");
