@@ -8,6 +8,7 @@
 #include "shell/Uchem.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,10 @@ protected:
     void SetUp() override
     {
         dir.Connect();
-        TTable ziaci(QStringLiteral("ZIACI.DB"));
-        ziaci.Open();
-        ziaci.Append();
-        ziaci.FieldByName("IDX").SetAsInteger(0);
-        ziaci.FieldByName("MENO").SetAsString("Eva");
-        ziaci.FieldByName("PRIEZV").SetAsString("Malá");
-        ziaci.FieldByName("HESLO").SetAsString(ScramblePassword("eva"));
-        ziaci.Post();
-        ziaci.Close();
+        InsertRow(QStringLiteral("ZIACI.DB"), {{"IDX", 0},
+                                               {"MENO", QStringLiteral("Eva")},
+                                               {"PRIEZV", QStringLiteral("Malá")},
+                                               {"HESLO", ScramblePassword(QStringLiteral("eva"))}});
         dir.Disconnect();
 
         SetExeName(dir.Path() + QStringLiteral("torva"));
