@@ -128,6 +128,41 @@ TEST_F(CheatSheetTest, ShuffleOnlySlidesTilesAndLeavesTheBlankOnAnOddSquare)
     }
 }
 
+// Where the blank ends after the shuffle of this seed when every move goes to a neighbour
+// within the grid and never back to where the blank was one move earlier.
+int blankAfterShuffle(std::uint32_t seed)
+{
+    RandSeed(seed);
+    int blank = 15;
+    int previous = -1;
+    for (int move = 0; move < 101; ++move) {
+        int target = -1;
+        for (;;) {
+            const int steps[] = {1, -1, -4, 4};
+            target = blank + steps[Random(4)];
+            const bool inGrid = target >= 0 && target < 16;
+            const bool sameRow = target / 4 == blank / 4;
+            const bool neighbour = qAbs(target - blank) == 4 || sameRow;
+            if (inGrid && neighbour && target != previous)
+                break;
+        }
+        previous = blank;
+        blank = target;
+    }
+    return blank;
+}
+
+TEST_F(CheatSheetTest, ShuffleMakesOneHundredAndOneMovesNoneUndoingTheOneBefore)
+{
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        draw();
+        const int expected = blankAfterShuffle(seed);
+        RandSeed(seed);
+        sheet->Shuffle();
+        EXPECT_EQ(blankOf(picture()), expected) << seed;
+    }
+}
+
 TEST_F(CheatSheetTest, PressesMoveOnlyTheBlanksNeighboursWithinTheGrid)
 {
     draw();

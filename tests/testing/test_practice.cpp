@@ -10,6 +10,7 @@
 #include "testing/U15.h"
 #include "testing/Utrain.h"
 
+#include <QPushButton>
 #include <set>
 
 using namespace ModalScript;
@@ -69,6 +70,7 @@ void expectProgress(TForm& f, const Progress& expected)
 }
 
 bool ended(TForm& f) { return find(f, "Panel1")->isHidden() && !find(f, "EndPanel")->isHidden(); }
+bool practising(TForm& f) { return !find(f, "Panel1")->isHidden() && find(f, "EndPanel")->isHidden(); }
 
 // The right answer to the question shown, as typed (plain digits, no diacritics needed).
 QString rightAnswer(TForm& f)
@@ -110,6 +112,7 @@ TEST_F(PracticeTest, ChosenTestRepeatsWrongAnswersCountsThemAndEndsAfterTheLastR
         EXPECT_EQ(f.Caption(), "Cvičenia");
         EXPECT_EQ(text(f, "LQCo"), "3");
         expectProgress(f, {"1", "1", "0", "0", "0 %"});
+        EXPECT_TRUE(practising(f));
         EXPECT_EQ(f.focusWidget(), find(f, "EForm"));
         EXPECT_EQ(text(f, "LQuestion"), NameShown);
         EXPECT_EQ(text(f, "Label2") + " " + text(f, "LAnswer"), "Zadaj " + FormulaAsked);
@@ -148,7 +151,14 @@ TEST_F(PracticeTest, ChosenTestRepeatsWrongAnswersCountsThemAndEndsAfterTheLastR
         pressKey(f, Qt::Key_Return);
         expectProgress(f, {"3", "1", "3", "2", "60 %"});
         click(f, "SpeedButton1");
+    }, [](TForm& f) {
+        // After an ended practice the next one starts afresh.
+        EXPECT_TRUE(practising(f));
+        expectProgress(f, {"1", "1", "0", "0", "0 %"});
+        EXPECT_EQ(text(f, "DBEQuestion"), "kyselina sírová");
+        closeWindow(f);
     }});
+    train->Execute(1);
     train->Execute(1);
     EXPECT_FALSE(train->isVisible());
     EXPECT_TRUE(answers().empty());
@@ -241,6 +251,30 @@ TEST_F(PracticeTest, ClosingMidwayStoresNothingAndTheNextPracticeStartsAfresh)
     EXPECT_TRUE(answers().empty());
     EXPECT_TRUE(results().empty());
     EXPECT_EQ(rows("TESTOBS.DB"), 6);
+}
+
+TEST_F(PracticeTest, TheFormKeepsItsSizeAndItsButtonsTellWhatTheyDo)
+{
+    auto script = Arm({[](TForm& f) {
+        EXPECT_EQ(f.Width(), 458);
+        EXPECT_EQ(f.Height(), 252);
+        EXPECT_EQ(f.ClientWidth(), 450);
+        EXPECT_EQ(f.ClientHeight(), 225);
+        f.SetWidth(600);
+        f.SetHeight(200);
+        settle();
+        EXPECT_EQ(f.Width(), 458);
+        EXPECT_EQ(f.Height(), 252);
+        EXPECT_TRUE(find<QPushButton>(f, "BitBtn2")->isDefault());
+        const std::pair<const char*, const char*> hints[] = {{"BitBtn2", "Kontrola odpovede"},
+                                                             {"BitBtn1", "Potrebuješ pomôcť ?"},
+                                                             {"SpeedButton2", "Pomoc k používaniu programu"},
+                                                             {"SpeedButton1", "Koniec cvičenia"}};
+        for (const auto& [name, hint] : hints)
+            EXPECT_EQ(Hint(find(f, name)), QString::fromUtf8(hint)) << name;
+        click(f, "SpeedButton1");
+    }});
+    train->Execute(1);
 }
 
 // The sheet that ShowSheet shows for these texts after the shuffle of this seed.
