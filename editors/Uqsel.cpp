@@ -135,8 +135,9 @@ int TFQuestSel::Execute(int& compoundIdx, bool& nameAsked, int& points)
 {
     FillCategories();
     RefreshList();
-    // Setting the item in code keeps the category and the row of the last opening.
-    CBKatg->SetItemIndex(DSZluc->DataSet() == TZluc ? 0 : FKatgItem);
+    // The category is found again from the compound the list stands on, its number taken as the
+    // item; setting the item in code keeps the list and its row of the last opening.
+    CBKatg->SetItemIndex(DSZluc->DataSet() == TZluc ? 0 : QZluc->FieldByName(QStringLiteral("KIDX")).AsInteger());
     CBBody->SetItemIndex(0);
     UpdateOk();
     const int result = ShowModal();
@@ -186,7 +187,6 @@ void TFQuestSel::CBKatgChange()
     const int item = CBKatg->ItemIndex();
     if (item < 0)
         return;
-    FKatgItem = item;
     if (item == 0) {
         DSZluc->SetDataSet(TZluc);
     } else {

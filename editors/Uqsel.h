@@ -59,7 +59,6 @@ private:
     void SetupFields(TDataSet& dataSet);
     void UpdateOk();
 
-    int FKatgItem = 0;  // the category item whose compounds the grid shows
     std::unique_ptr<THint> FHint;
 };
 

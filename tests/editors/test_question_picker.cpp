@@ -89,7 +89,8 @@ TEST_F(EditorTest, CategoryRowAndDirectionStayForTheNextOpeningThePointsDoNot)
     EXPECT_EQ(picked.result, mrCancel);
     EXPECT_EQ(picked.compound, 4);
 
-    // A category without compounds: OK stays off, and that category shows again.
+    // A category without compounds: OK stays off, and that category shows again, though the
+    // combo, having no compound to take the category from, stands on its first item.
     Open(*questSel, [](TForm& f) {
         chooseItem(f, "CBKatg", 3);
         EXPECT_TRUE(GridRows(f, "DBGZluc").empty());
@@ -99,7 +100,8 @@ TEST_F(EditorTest, CategoryRowAndDirectionStayForTheNextOpeningThePointsDoNot)
         pressKey(f, Qt::Key_Escape);
     });
     picked = Open(*questSel, [](TForm& f) {
-        EXPECT_EQ(find<TComboBox>(f, "CBKatg")->ItemIndex(), 3);
+        EXPECT_EQ(find<TComboBox>(f, "CBKatg")->ItemIndex(), 0);
+        EXPECT_TRUE(GridRows(f, "DBGZluc").empty());
         EXPECT_FALSE(find(f, "BitBtn1")->isEnabled());
         chooseItem(f, "CBKatg", 0);
         EXPECT_EQ(GridRows(f, "DBGZluc"), Listed({1, 2, 3, 4}));
