@@ -214,6 +214,23 @@ TEST_F(CommandsTest, NewTestIsNumberedAboveTheHighestAndKeptOnlyWithQuestions)
     EXPECT_EQ(tests.FieldByName("NAZOV").AsString(), "Kyseliny");
 }
 
+TEST_F(CommandsTest, NewTestOnAnEmptyListIsNumberedOne)
+{
+    for (const char* table : {"TESTOBS.DB", "TEST.DB"}) {
+        TTable rows{QLatin1String(table)};
+        rows.Open();
+        rows.Delete();
+    }
+    FMain->TTest->Refresh();
+    ASSERT_EQ(FMain->TTest->RecordCount(), 0);
+    auto script = Arm({password(""), [](TForm& editor) {
+                           EXPECT_EQ(text(editor, "DBEdit2"), "1");
+                           click(editor, "BitBtn1");
+                       }});
+    FMain->Nov1->Click();
+    EXPECT_EQ(FMain->TTest->RecordCount(), 0);
+}
+
 TEST_F(CommandsTest, ChosenTestAndThePopUpOpenTheEditorOnTheCurrentTest)
 {
     {
