@@ -28,10 +28,11 @@ int PointsFromText(const QString& text)
     static const QRegularExpression wholeNumber(QStringLiteral("^ *[+-]?[0-9]+$"));
     bool ok = false;
     const qlonglong value = wholeNumber.match(text).hasMatch() ? text.trimmed().toLongLong(&ok) : 0;
-    if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         throw std::runtime_error(
-            QStringLiteral("Body: '%1' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.").arg(text).toStdString());
-    return int(value);
+            QStringLiteral("Body: '%1' nie je platné celé číslo. Otázka nebola pridaná.").arg(text).toStdString());
+    // The points are kept in 16 bits: a larger number leaves its low 16 bits.
+    return qint16(quint16(quint32(value) & 0xFFFFu));
 }
 
 TFQuestSel::TFQuestSel() : TForm(QStringLiteral("FQuestSel"))
@@ -135,15 +136,15 @@ int TFQuestSel::Execute(int& compoundIdx, bool& nameAsked, int& points)
 {
     FillCategories();
     RefreshList();
-    // Setting the item in code keeps the category and the row of the last opening.
-    CBKatg->SetItemIndex(DSZluc->DataSet() == TZluc ? 0 : FKatgItem);
+    // The category is found again from the compound the list stands on, its number taken as the
+    // item; setting the item in code keeps the list and its row of the last opening.
+    CBKatg->SetItemIndex(DSZluc->DataSet() == TZluc ? 0 : QZluc->FieldByName(QStringLiteral("KIDX")).AsInteger());
     CBBody->SetItemIndex(0);
     UpdateOk();
     const int result = ShowModal();
     compoundIdx = DSZluc->DataSet()->FieldByName(QStringLiteral("IDX")).AsInteger();
     nameAsked = RGOdp->ItemIndex() == 1;
-    // Cancelled, the points are not used; only a choice made with OK must hold a number.
-    points = result == mrOk ? PointsFromText(CBBody->Text()) : 0;
+    points = PointsFromText(CBBody->Text());
     return result;
 }
 
@@ -186,7 +187,6 @@ void TFQuestSel::CBKatgChange()
     const int item = CBKatg->ItemIndex();
     if (item < 0)
         return;
-    FKatgItem = item;
     if (item == 0) {
         DSZluc->SetDataSet(TZluc);
     } else {

@@ -26,9 +26,9 @@ public:
     TFQuestSel();
     ~TFQuestSel() override;
 
-    // Shows the picker; on OK (1) hands back the compound's IDX, whether the name is asked and
-    // the points. Points that are no whole number of 16 bits raise an error with OK; with
-    // Cancel (2) they are not read.
+    // Shows the picker and hands back its modal result (OK 1, Cancel 2), the compound's IDX,
+    // whether the name is asked and the points. Points that are no whole number raise an error
+    // once the picker has closed, whichever button closed it.
     int Execute(int& compoundIdx, bool& nameAsked, int& points);
 
     TTable* TZluc;
@@ -59,12 +59,11 @@ private:
     void SetupFields(TDataSet& dataSet);
     void UpdateOk();
 
-    int FKatgItem = 0;  // the category item whose compounds the grid shows
     std::unique_ptr<THint> FHint;
 };
 
 extern TFQuestSel* FQuestSel;
 
-// The whole number that a points text stands for: leading blanks and a sign are accepted.
-// Raises an error with a Slovak message for any other text, or a number beyond 16 bits.
+// The points that a text stands for: a whole number of 32 bits (leading blanks and a sign are
+// accepted), of which the low 16 bits are kept. Raises an error for any other text.
 int PointsFromText(const QString& text);

@@ -89,7 +89,8 @@ TEST_F(EditorTest, CategoryRowAndDirectionStayForTheNextOpeningThePointsDoNot)
     EXPECT_EQ(picked.result, mrCancel);
     EXPECT_EQ(picked.compound, 4);
 
-    // A category without compounds: OK stays off, and that category shows again.
+    // A category without compounds: OK stays off, and that category shows again, though the
+    // combo, having no compound to take the category from, stands on its first item.
     Open(*questSel, [](TForm& f) {
         chooseItem(f, "CBKatg", 3);
         EXPECT_TRUE(GridRows(f, "DBGZluc").empty());
@@ -99,7 +100,8 @@ TEST_F(EditorTest, CategoryRowAndDirectionStayForTheNextOpeningThePointsDoNot)
         pressKey(f, Qt::Key_Escape);
     });
     picked = Open(*questSel, [](TForm& f) {
-        EXPECT_EQ(find<TComboBox>(f, "CBKatg")->ItemIndex(), 3);
+        EXPECT_EQ(find<TComboBox>(f, "CBKatg")->ItemIndex(), 0);
+        EXPECT_TRUE(GridRows(f, "DBGZluc").empty());
         EXPECT_FALSE(find(f, "BitBtn1")->isEnabled());
         chooseItem(f, "CBKatg", 0);
         EXPECT_EQ(GridRows(f, "DBGZluc"), Listed({1, 2, 3, 4}));
@@ -127,12 +129,14 @@ TEST_F(EditorTest, CompoundsChangedSinceTheLastOpeningAreListed)
     EXPECT_EQ(picked.compound, 4);
 }
 
-TEST_F(EditorTest, PointsAreAnyWholeNumberOfSixteenBits)
+TEST_F(EditorTest, PointsAreAnyWholeNumberKeptInSixteenBits)
 {
     const struct {
         const char* typed;
         int points;
-    } cases[] = {{"7", 7}, {"0", 0}, {"-2", -2}, {"  +3", 3}, {"32767", 32767}, {"-32768", -32768}};
+    } cases[] = {{"7", 7},         {"0", 0},           {"-2", -2},        {"  +3", 3},
+                 {"32767", 32767}, {"-32768", -32768}, {"70000", 4464},   {"-70000", -4464},
+                 {"65536", 0},     {"2147483647", -1}};
     for (const auto& c : cases) {
         const Picked picked = Open(*questSel, [&](TForm& f) {
             focus(f, "CBBody");
@@ -143,29 +147,31 @@ TEST_F(EditorTest, PointsAreAnyWholeNumberOfSixteenBits)
     }
 }
 
-TEST_F(EditorTest, PointsThatAreNoWholeNumberOfSixteenBitsAreRefusedWithOkOnly)
+TEST_F(EditorTest, PointsThatAreNoWholeNumberRaiseTheErrorWhicheverButtonClosed)
 {
-    for (const char* typed : {"", "abc", "2.5", "3 ", "70000", "99999999999999999999"}) {
+    const struct {
+        const char* typed;
+        const char* button;
+    } cases[] = {{"", "BitBtn1"},    {"abc", "BitBtn1"},        {"2.5", "BitBtn1"},
+                 {"3 ", "BitBtn1"},  {"2147483648", "BitBtn1"}, {"99999999999999999999", "BitBtn1"},
+                 {"abc", "BitBtn2"}};
+    for (const auto& c : cases) {
         auto script = Arm({[&](TForm& f) {
-            setText(f, "CBBody", typed);
-            click(f, "BitBtn1");
+            setText(f, "CBBody", c.typed);
+            click(f, c.button);
         }});
         int compound = 0;
         bool nameAsked = false;
         int points = 0;
         try {
             questSel->Execute(compound, nameAsked, points);
-            ADD_FAILURE() << "accepted '" << typed << "'";
+            ADD_FAILURE() << "accepted '" << c.typed << "' with " << c.button;
         } catch (const std::exception& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),
-                      QStringLiteral("Body: '%1' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.").arg(typed));
+                      QStringLiteral("Body: '%1' nie je platné celé číslo. Otázka nebola pridaná.").arg(c.typed));
         }
+        EXPECT_FALSE(questSel->Visible());
     }
-    const Picked cancelled = Open(*questSel, [](TForm& f) {
-        setText(f, "CBBody", "abc");
-        click(f, "BitBtn2");
-    });
-    EXPECT_EQ(cancelled.result, mrCancel);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(EditorTest, PointsThatAreNoNumberAddNothingAndTheEditorStaysOpen)
             click(f, "BitBtn1");
         },
         Pick(-1, 0, 0, "dva"),
-        expectMessage("Body: 'dva' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.", IDOK),
+        expectMessage("Body: 'dva' nie je platné celé číslo. Otázka nebola pridaná.", IDOK),
     });
     eTest->Execute(1);
     EXPECT_EQ(questionsOf(1), Test1Stored);
@@ -121,13 +121,21 @@ TEST_F(EditorTest, CancelledPickerAddsNothing)
     auto script = Arm({
         [&](TForm& f) {
             click(f, "BitBtn4");
+            click(f, "BitBtn4");
+            EXPECT_TRUE(f.Visible());
             EXPECT_EQ(GridRows(f, "DBGTestObs"), Test1Rows);
             closeWindow(f);
         },
         [](TForm& f) {
+            setText(f, "CBBody", "2");
+            pressKey(f, Qt::Key_Escape);
+        },
+        // Points that are no number give the error also when the picker was cancelled.
+        [](TForm& f) {
             setText(f, "CBBody", "x");
             pressKey(f, Qt::Key_Escape);
         },
+        expectMessage("Body: 'x' nie je platné celé číslo. Otázka nebola pridaná.", IDOK),
     });
     eTest->Execute(1);
     EXPECT_EQ(questionsOf(1), Test1Stored);

@@ -214,21 +214,50 @@ TEST_F(CommandsTest, NewTestIsNumberedAboveTheHighestAndKeptOnlyWithQuestions)
     EXPECT_EQ(tests.FieldByName("NAZOV").AsString(), "Kyseliny");
 }
 
+TEST_F(CommandsTest, NewTestOnAnEmptyListIsNumberedOne)
+{
+    for (const char* table : {"TESTOBS.DB", "TEST.DB"}) {
+        TTable rows{QLatin1String(table)};
+        rows.Open();
+        rows.Delete();
+    }
+    FMain->TTest->Refresh();
+    ASSERT_EQ(FMain->TTest->RecordCount(), 0);
+    auto script = Arm({password(""), [](TForm& editor) {
+                           EXPECT_EQ(text(editor, "DBEdit2"), "1");
+                           click(editor, "BitBtn1");
+                       }});
+    FMain->Nov1->Click();
+    EXPECT_EQ(FMain->TTest->RecordCount(), 0);
+}
+
 TEST_F(CommandsTest, ChosenTestAndThePopUpOpenTheEditorOnTheCurrentTest)
 {
-    for (TMenuItem* command : {FMain->Zvolen1, FMain->Edituj1}) {
-        std::vector<Step> steps;
-        if (command == FMain->Zvolen1)
-            steps.push_back(password(""));
-        steps.push_back([](TForm& editor) {
-            EXPECT_EQ(text(editor, "DBEdit2"), "1");
-            EXPECT_EQ(text(editor, "DBEdit1"), "Oxidy");
-            click(editor, "BitBtn1");
-        });
-        auto script = Arm(steps);
-        command->Click();
+    {
+        auto script = Arm({password(""), [](TForm& editor) {
+                               EXPECT_EQ(text(editor, "DBEdit2"), "1");
+                               EXPECT_EQ(text(editor, "DBEdit1"), "Oxidy");
+                               setText(editor, "DBEdit1", "");
+                               typeText(editor, "DBEdit1", QStringLiteral("Soli"));
+                               click(editor, "BitBtn1");
+                           }});
+        FMain->Zvolen1->Click();
     }
-    EXPECT_EQ(FMain->TTest->RecordCount(), 1);  // the test keeps its question
+    // The list shows the name given in the editor.
+    EXPECT_EQ(FMain->TTest->RecordCount(), 1);
+    EXPECT_EQ(FMain->TTest->FieldByName("NAZOV").AsString(), "Soli");
+
+    // Random questions chosen: the grid is off, the pop-up still edits its current test.
+    find<TRadioGroup>(*FMain, "RGStyle")->SetItemIndex(0);
+    ASSERT_FALSE(FMain->DBGTesty->isEnabled());
+    auto script = Arm({[](TForm& editor) {
+        EXPECT_EQ(text(editor, "DBEdit1"), "Soli");
+        click(editor, "BitBtn5");
+        click(editor, "BitBtn1");
+    }});
+    FMain->Edituj1->Click();
+    // Left without questions, the test is gone from the list.
+    EXPECT_EQ(FMain->TTest->RecordCount(), 0);
 }
 
 TEST_F(CommandsTest, NoTestIsAddedOnceTheNumbersAreUsedUp)
