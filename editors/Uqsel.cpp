@@ -28,11 +28,12 @@ int PointsFromText(const QString& text)
     static const QRegularExpression wholeNumber(QStringLiteral("^ *[+-]?[0-9]+$"));
     bool ok = false;
     const qlonglong value = wholeNumber.match(text).hasMatch() ? text.trimmed().toLongLong(&ok) : 0;
-    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        throw std::runtime_error(
-            QStringLiteral("Body: '%1' nie je platné celé číslo. Otázka nebola pridaná.").arg(text).toStdString());
-    // The points are kept in 16 bits: a larger number leaves its low 16 bits.
-    return qint16(quint16(quint32(value) & 0xFFFFu));
+    // The points are kept in 16 bits: a larger number would be stored as another one.
+    if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw std::runtime_error(QStringLiteral("Body: '%1' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.")
+                                     .arg(text)
+                                     .toStdString());
+    return int(value);
 }
 
 TFQuestSel::TFQuestSel() : TForm(QStringLiteral("FQuestSel"))

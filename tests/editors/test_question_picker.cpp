@@ -129,14 +129,13 @@ TEST_F(EditorTest, CompoundsChangedSinceTheLastOpeningAreListed)
     EXPECT_EQ(picked.compound, 4);
 }
 
-TEST_F(EditorTest, PointsAreAnyWholeNumberKeptInSixteenBits)
+TEST_F(EditorTest, PointsAreAnySixteenBitWholeNumber)
 {
     const struct {
         const char* typed;
         int points;
     } cases[] = {{"7", 7},         {"0", 0},           {"-2", -2},        {"  +3", 3},
-                 {"32767", 32767}, {"-32768", -32768}, {"70000", 4464},   {"-70000", -4464},
-                 {"65536", 0},     {"2147483647", -1}};
+                 {"32767", 32767}, {"-32768", -32768}};
     for (const auto& c : cases) {
         const Picked picked = Open(*questSel, [&](TForm& f) {
             focus(f, "CBBody");
@@ -153,7 +152,8 @@ TEST_F(EditorTest, PointsThatAreNoWholeNumberRaiseTheErrorWhicheverButtonClosed)
         const char* typed;
         const char* button;
     } cases[] = {{"", "BitBtn1"},    {"abc", "BitBtn1"},        {"2.5", "BitBtn1"},
-                 {"3 ", "BitBtn1"},  {"2147483648", "BitBtn1"}, {"99999999999999999999", "BitBtn1"},
+                 {"3 ", "BitBtn1"},  {"32768", "BitBtn1"},      {"-32769", "BitBtn1"},
+                 {"70000", "BitBtn1"}, {"99999999999999999999", "BitBtn1"},
                  {"abc", "BitBtn2"}};
     for (const auto& c : cases) {
         auto script = Arm({[&](TForm& f) {
@@ -168,7 +168,7 @@ TEST_F(EditorTest, PointsThatAreNoWholeNumberRaiseTheErrorWhicheverButtonClosed)
             ADD_FAILURE() << "accepted '" << c.typed << "' with " << c.button;
         } catch (const std::exception& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),
-                      QStringLiteral("Body: '%1' nie je platné celé číslo. Otázka nebola pridaná.").arg(c.typed));
+                      QStringLiteral("Body: '%1' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.").arg(c.typed));
         }
         EXPECT_FALSE(questSel->Visible());
     }

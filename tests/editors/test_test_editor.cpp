@@ -110,7 +110,7 @@ TEST_F(EditorTest, PointsThatAreNoNumberAddNothingAndTheEditorStaysOpen)
             click(f, "BitBtn1");
         },
         Pick(-1, 0, 0, "dva"),
-        expectMessage("Body: 'dva' nie je platné celé číslo. Otázka nebola pridaná.", IDOK),
+        expectMessage("Body: 'dva' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.", IDOK),
     });
     eTest->Execute(1);
     EXPECT_EQ(questionsOf(1), Test1Stored);
@@ -135,7 +135,7 @@ TEST_F(EditorTest, CancelledPickerAddsNothing)
             setText(f, "CBBody", "x");
             pressKey(f, Qt::Key_Escape);
         },
-        expectMessage("Body: 'x' nie je platné celé číslo. Otázka nebola pridaná.", IDOK),
+        expectMessage("Body: 'x' nie je celé číslo od -32768 do 32767. Otázka nebola pridaná.", IDOK),
     });
     eTest->Execute(1);
     EXPECT_EQ(questionsOf(1), Test1Stored);
