@@ -43,6 +43,18 @@ TEST_F(CompoundDetailEditor, TypingStopsAtNineCharactersButALongerStoredFormulaS
               }}),
               mrOk);
     EXPECT_EQ(compound(9).vzorec, "(NH4)2HPO4");
+    // Shortened, the longer formula takes typing only up to the limit again.
+    editCompound(9, {[](TForm& f) {
+        focus(f, "EForm");
+        find<TEdit>(f, "EForm")->end(false);
+        typeText(f, "EForm", "K");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&HPO[");
+        pressKey(f, Qt::Key_Backspace);
+        pressKey(f, Qt::Key_Backspace);
+        typeText(f, "EForm", "OKL");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&HPO");
+        click(f, "BBCancel");
+    }});
     editCompound(2, {[](TForm& f) {
         setText(f, "EForm", "");
         typeText(f, "EForm", "C12H22O11X");
