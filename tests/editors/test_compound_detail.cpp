@@ -110,13 +110,18 @@ TEST_F(CompoundDetailEditor, CancelEscAndTheCloseBoxSaveNothing)
 
 TEST_F(CompoundDetailEditor, EnterInAnEditSaves)
 {
-    EXPECT_EQ(editCompound(2, {[](TForm& f) {
-                  focus(f, "DBEx2");
-                  setText(f, "DBEx2", "-2");
-                  pressKey(f, Qt::Key_Return);
-              }}),
-              mrOk);
-    EXPECT_EQ(compound(2).x2, QVariant(-2));
+    for (const char* edit : {"DBEName", "EForm", "DBEx1", "DBEx2"}) {
+        EXPECT_EQ(editCompound(2, {[edit](TForm& f) {
+                      setText(f, "DBEName", QLatin1String(edit));
+                      focus(f, edit);
+                      setText(f, "DBEx2", "-2");
+                      pressKey(f, Qt::Key_Return);
+                  }}),
+                  mrOk)
+            << edit;
+        EXPECT_EQ(compound(2).nazov, edit);
+        EXPECT_EQ(compound(2).x2, QVariant(-2));
+    }
 }
 
 // A number that the field refuses is told once, and the dialog stays open with all that was
