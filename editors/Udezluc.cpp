@@ -234,6 +234,9 @@ void TFDEZluc::EFormKeyPress(unsigned char& key)
         key = static_cast<unsigned char>(SubscriptDigits[key - '0'].toLatin1());
     else if (!(key == 8 || key == ' ' || isLetterCode(key)))
         key = 0;
+    // The edit's own limit lets a longer stored formula show whole; typing still stops at nine.
+    if (key != 0 && key != 8 && EForm->text().size() - EForm->selectedText().size() >= FormulaLength)
+        key = 0;
 }
 
 void TFDEZluc::DBENameKeyPress(unsigned char& key)

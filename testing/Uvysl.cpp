@@ -153,8 +153,12 @@ int TFVysl::Execute(int studentIdx, int resultIdx)
     QTestLog->Open();
     // The row is found by its own number: a run without answers has no log row to lead to it.
     TVysl->Open();
-    if (!TVysl->FindKey(resultIdx))
-        TVysl->Close();  // shows no other run's row
+    TTest->Open();
+    // Shows no other run's row, nor a test: a detail of a closed master holds every row.
+    if (!TVysl->FindKey(resultIdx)) {
+        TVysl->Close();
+        TTest->Close();
+    }
     FHint = std::make_unique<THint>(LHint);
     const auto release = qScopeGuard([this] { FHint.reset(); });
     const TField& won = TVysl->FieldByName(QStringLiteral("BODY"));

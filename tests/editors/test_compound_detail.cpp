@@ -43,6 +43,18 @@ TEST_F(CompoundDetailEditor, TypingStopsAtNineCharactersButALongerStoredFormulaS
               }}),
               mrOk);
     EXPECT_EQ(compound(9).vzorec, "(NH4)2HPO4");
+    // Shortened, the longer formula takes typing only up to the limit again.
+    editCompound(9, {[](TForm& f) {
+        focus(f, "EForm");
+        find<TEdit>(f, "EForm")->end(false);
+        typeText(f, "EForm", "K");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&HPO[");
+        pressKey(f, Qt::Key_Backspace);
+        pressKey(f, Qt::Key_Backspace);
+        typeText(f, "EForm", "OKL");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&HPO");
+        click(f, "BBCancel");
+    }});
     editCompound(2, {[](TForm& f) {
         setText(f, "EForm", "");
         typeText(f, "EForm", "C12H22O11X");
@@ -98,13 +110,18 @@ TEST_F(CompoundDetailEditor, CancelEscAndTheCloseBoxSaveNothing)
 
 TEST_F(CompoundDetailEditor, EnterInAnEditSaves)
 {
-    EXPECT_EQ(editCompound(2, {[](TForm& f) {
-                  focus(f, "DBEx2");
-                  setText(f, "DBEx2", "-2");
-                  pressKey(f, Qt::Key_Return);
-              }}),
-              mrOk);
-    EXPECT_EQ(compound(2).x2, QVariant(-2));
+    for (const char* edit : {"DBEName", "EForm", "DBEx1", "DBEx2"}) {
+        EXPECT_EQ(editCompound(2, {[edit](TForm& f) {
+                      setText(f, "DBEName", QLatin1String(edit));
+                      focus(f, edit);
+                      setText(f, "DBEx2", "-2");
+                      pressKey(f, Qt::Key_Return);
+                  }}),
+                  mrOk)
+            << edit;
+        EXPECT_EQ(compound(2).nazov, edit);
+        EXPECT_EQ(compound(2).x2, QVariant(-2));
+    }
 }
 
 // A number that the field refuses is told once, and the dialog stays open with all that was

@@ -294,6 +294,28 @@ TEST_F(CompoundList, TheStatusLineOfTheEditorOnTopFollowsTheHints)
               }});
 }
 
+// The engine's refusal reaches the standard error box and the list stays as it was.
+TEST_F(CompoundList, DeletingFromAnEmptyCategoryTellsTheError)
+{
+    clear("ZLUC.DB");
+    insert("ZLUC.DB", {{"IDX", 1}, {"KIDX", Acids}, {"VZOREC", "HCl"}, {"NAZOV", "kyselina"}});
+    createForms();
+    showList({[](TForm& f) {
+                  chooseItem(f, "CBKatg", Salts);
+                  click(f, "BitBtn2");
+                  settle();
+                  EXPECT_TRUE(f.Visible());
+                  EXPECT_TRUE(gridColumn(f, 0).isEmpty());
+                  click(f, "BitBtn4");
+              },
+              [](TForm& f) { click(f, "BBYes"); },
+              [](TForm& box) {
+                  EXPECT_TRUE(messageText(box).contains(QString::fromUtf8("nie je čo zmazať")));
+                  answer(box, IDOK);
+              }});
+    EXPECT_EQ(storedIdx(), std::vector<int>({1}));
+}
+
 TEST_F(CompoundList, DetailOnAnEmptyListOpensNothing)
 {
     clear("ZLUC.DB");

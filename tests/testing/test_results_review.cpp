@@ -149,6 +149,23 @@ TEST_F(ResultsTest, TheDetailShowsTheRunItWasGivenEvenWithoutAnswers)
     vysl->Execute(Student, 4);
 }
 
+// A result row that is not there shows neither another run nor any test, also after a run
+// that was found.
+TEST_F(ResultsTest, AMissingResultRowShowsNoTest)
+{
+    const auto shows = [](const char* number, const char* name) {
+        return [number, name](TForm& f) {
+            settle();
+            EXPECT_EQ(text(f, "DBText1"), QString::fromUtf8(number));
+            EXPECT_EQ(text(f, "DBText2"), QString::fromUtf8(name));
+            f.findChild<TMenuItem*>("Nvrat1")->Click();
+        };
+    };
+    auto script = Arm({shows("", ""), shows("2", "Prázdny")});
+    vysl->Execute(Student, 99);
+    vysl->Execute(Student, 4);
+}
+
 TEST_F(ResultsTest, TheDetailKeepsItsSize)
 {
     auto script = Arm({[](TForm& f) {
