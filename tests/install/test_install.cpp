@@ -215,6 +215,30 @@ TEST_F(Installer, FileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(QFileInfo::exists(Installed(Program)));
 }
 
+TEST_F(Installer, EmptyDestinationInstallsNothing)
+{
+    SetEngine(false);
+    setText(*FInstall, "EDestPath", QString());
+    Install({expectMessage(QStringLiteral("Cieľový adresár nie je zadaný.\nNič nebolo nainštalované."), IDOK)});
+    EXPECT_TRUE(FInstall->Visible());
+    EXPECT_FALSE(FProgress->Visible());
+}
+
+// Taking the progress window away stops the copies and ends the program: no success box.
+TEST_F(Installer, StoppedInstallationIsNotReportedAsSuccess)
+{
+    SetEngine(false);
+    QObject::connect(FProgress->Gauge, &QProgressBar::valueChanged, [](int value) {
+        if (value > 0)
+            FProgress->Hide();
+    });
+    Install({});
+    EXPECT_FALSE(FInstall->Visible());
+    EXPECT_TRUE(QFileInfo(Installed("DB/Katg.db")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(Installed("DB/Test.db")));
+    EXPECT_FALSE(QFileInfo::exists(Installed(Program)));
+}
+
 TEST_F(Installer, CancelEndsTheProgramWithoutWriting)
 {
     click(*FInstall, "Button2");
