@@ -175,6 +175,25 @@ TEST_F(Installer, InstallingIntoTheSourceLeavesItsFilesIntact)
     EXPECT_EQ(copied.readAll(), tables);
 }
 
+TEST_F(Installer, ProgressOutsideItsRangeLeavesTheGauge)
+{
+    for (auto [set, shown] : {std::pair{40, 40}, {101, 40}, {-1, 40}, {100, 100}, {0, 0}}) {
+        FProgress->SetPercent(short(set));
+        EXPECT_EQ(FProgress->Gauge->Progress(), shown) << set;
+    }
+}
+
+// The build's distribution directory holds every file that the installer reads from it.
+TEST(Distribution, HoldsWhatTheInstallerCopies)
+{
+    using namespace installfiles;
+    const QString dist = BuiltProgramDir() + QStringLiteral("/../dist/");
+    for (const QString& name : DbFiles() + QStringList{FaceFile, FaceLicenceFile, HelpFile})
+        EXPECT_TRUE(QFileInfo(dist + name).isFile()) << name.toStdString();
+    for (const QString& name : {ProgramFile, SetupProgram})
+        EXPECT_TRUE(QFileInfo(dist + name).isExecutable()) << name.toStdString();
+}
+
 // A missing file is found before anything is written, and the installer waits for another try.
 TEST_F(Installer, MissingSourceFileInstallsNothing)
 {
