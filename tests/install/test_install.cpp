@@ -237,6 +237,8 @@ TEST_F(Installer, FileThatCannotBeWrittenIsReported)
 TEST_F(Installer, EmptyDestinationInstallsNothing)
 {
     SetEngine(false);
+    // Were the destination taken, the missing table would still keep the root directory clean.
+    ASSERT_TRUE(QFile::remove(Source("Zluc.db")));
     setText(*FInstall, "EDestPath", QString());
     Install({expectMessage(QStringLiteral("Cieľový adresár nie je zadaný.\nNič nebolo nainštalované."), IDOK)});
     EXPECT_TRUE(FInstall->Visible());
