@@ -127,6 +127,11 @@ void TFInstall::Button1Click()
     const bool engine = CBIdApi->isChecked();
     const QStringList programFiles{ProgramFile, FaceFile, FaceLicenceFile, HelpFile};
 
+    // An empty destination would put the program into the root directory.
+    if (EDestPath->Text().isEmpty()) {
+        Fail(QStringLiteral("Cieľový adresár nie je zadaný.\nNič nebolo nainštalované."));
+        return;
+    }
     // A wrong source is found before anything is written.
     for (const QString& name : DbFiles() + programFiles) {
         if (!QFileInfo(source + Slash + name).isFile()) {
@@ -161,8 +166,11 @@ void TFInstall::Button1Click()
             return;
         FProgress->SetPercent(short(TablesPercent * counter / DbFiles().size()));
     }
-    if (InstallCancelled())
+    // A stopped installation is no whole program: it ends here, with no success box.
+    if (InstallCancelled()) {
         Close();
+        return;
+    }
 
     for (const QString& name : programFiles)
         if (!copy(name, EDestPath->Text() + Slash + name))

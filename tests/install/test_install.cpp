@@ -175,6 +175,25 @@ TEST_F(Installer, InstallingIntoTheSourceLeavesItsFilesIntact)
     EXPECT_EQ(copied.readAll(), tables);
 }
 
+TEST_F(Installer, ProgressOutsideItsRangeLeavesTheGauge)
+{
+    for (auto [set, shown] : {std::pair{40, 40}, {101, 40}, {-1, 40}, {100, 100}, {0, 0}}) {
+        FProgress->SetPercent(short(set));
+        EXPECT_EQ(FProgress->Gauge->Progress(), shown) << set;
+    }
+}
+
+// The build's distribution directory holds every file that the installer reads from it.
+TEST(Distribution, HoldsWhatTheInstallerCopies)
+{
+    using namespace installfiles;
+    const QString dist = BuiltProgramDir() + QStringLiteral("/../dist/");
+    for (const QString& name : DbFiles() + QStringList{FaceFile, FaceLicenceFile, HelpFile})
+        EXPECT_TRUE(QFileInfo(dist + name).isFile()) << name.toStdString();
+    for (const QString& name : {ProgramFile, SetupProgram})
+        EXPECT_TRUE(QFileInfo(dist + name).isExecutable()) << name.toStdString();
+}
+
 // A missing file is found before anything is written, and the installer waits for another try.
 TEST_F(Installer, MissingSourceFileInstallsNothing)
 {
@@ -212,6 +231,32 @@ TEST_F(Installer, FileThatCannotBeWrittenIsReported)
                            IDOK)});
     EXPECT_TRUE(FInstall->Visible());
     EXPECT_FALSE(FProgress->Visible());
+    EXPECT_FALSE(QFileInfo::exists(Installed(Program)));
+}
+
+TEST_F(Installer, EmptyDestinationInstallsNothing)
+{
+    SetEngine(false);
+    // Were the destination taken, the missing table would still keep the root directory clean.
+    ASSERT_TRUE(QFile::remove(Source("Zluc.db")));
+    setText(*FInstall, "EDestPath", QString());
+    Install({expectMessage(QStringLiteral("Cieľový adresár nie je zadaný.\nNič nebolo nainštalované."), IDOK)});
+    EXPECT_TRUE(FInstall->Visible());
+    EXPECT_FALSE(FProgress->Visible());
+}
+
+// Taking the progress window away stops the copies and ends the program: no success box.
+TEST_F(Installer, StoppedInstallationIsNotReportedAsSuccess)
+{
+    SetEngine(false);
+    QObject::connect(FProgress->Gauge, &QProgressBar::valueChanged, [](int value) {
+        if (value > 0)
+            FProgress->Hide();
+    });
+    Install({});
+    EXPECT_FALSE(FInstall->Visible());
+    EXPECT_TRUE(QFileInfo(Installed("DB/Katg.db")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(Installed("DB/Test.db")));
     EXPECT_FALSE(QFileInfo::exists(Installed(Program)));
 }
 
