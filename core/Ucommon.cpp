@@ -213,6 +213,12 @@ THint::~THint() { Application().OnHint = FSavedOnHint; }
 
 void THint::DoHint() { show(Application().Hint()); }
 
+void BindHint(std::unique_ptr<THint>& hint, QLabel* label)
+{
+    hint.reset();
+    hint = std::make_unique<THint>(label);
+}
+
 void THint::show(const QString& text)
 {
     if (!FLabel)

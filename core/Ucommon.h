@@ -34,6 +34,7 @@ bool CopyFile(const QString& source, const QString& destination);
 
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 
 // Makes a form's status label follow the application's hint while the binder lives. Binders
 // nest: each saves the hint event it found and gives it back when it is destroyed.
@@ -52,3 +53,7 @@ private:
     TNotifyEvent FSavedOnHint;
     QPointer<QLabel> FLabel;  // not owned
 };
+
+// A form's status line follows the hints while the form is shown. A binder still held (a showing
+// that ended without its close) hands back first, so the new one saves the right handler.
+void BindHint(std::unique_ptr<THint>& hint, QLabel* label);

@@ -215,8 +215,7 @@ void TFDEZluc::UpdateElementLabels()
 
 void TFDEZluc::FormShow()
 {
-    FHint.reset();
-    FHint = std::make_unique<THint>(LHint);
+    BindHint(FHint, LHint);
 }
 
 void TFDEZluc::FormClose()

@@ -244,8 +244,7 @@ int TFETest::NextQuestionIdx()
 
 void TFETest::FormShow()
 {
-    FHint.reset();
-    FHint = std::make_unique<THint>(LHint);
+    BindHint(FHint, LHint);
 }
 
 void TFETest::FormClose() { FHint.reset(); }

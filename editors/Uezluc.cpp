@@ -167,8 +167,7 @@ bool TFEZluc::SelectCompound(int idx)
 
 void TFEZluc::FormShow()
 {
-    FHint.reset();
-    FHint = std::make_unique<THint>(LHint);
+    BindHint(FHint, LHint);
     SetFace(DBGZluc, QStringLiteral("AIndex"));
     FillCategories();
     ShowAll();
@@ -176,13 +175,7 @@ void TFEZluc::FormShow()
 
 void TFEZluc::FormClose() { FHint.reset(); }
 
-void TFEZluc::FormResize()
-{
-    if (Width() != FormWidth || Height() != FormHeight) {
-        SetHeight(FormHeight);
-        SetWidth(FormWidth);
-    }
-}
+void TFEZluc::FormResize() { KeepFormSize(*this, FormWidth, FormHeight); }
 
 void TFEZluc::CBKatgChange()
 {

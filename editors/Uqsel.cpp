@@ -179,7 +179,7 @@ void TFQuestSel::FillCategories()
 // No compound, no question: OK stays off while the grid lists nothing.
 void TFQuestSel::UpdateOk() { BitBtn1->setEnabled(!DSZluc->DataSet()->IsEmpty()); }
 
-void TFQuestSel::FormShow() { FHint = std::make_unique<THint>(Label1); }
+void TFQuestSel::FormShow() { BindHint(FHint, Label1); }
 
 void TFQuestSel::FormClose() { FHint.reset(); }
 

@@ -216,13 +216,7 @@ void TFMain::FormShow()
 
 void TFMain::FormClose() { FHint.reset(); }
 
-void TFMain::FormResize()
-{
-    if (Width() != FormWidth || Height() != FormHeight) {
-        SetWidth(FormWidth);
-        SetHeight(FormHeight);
-    }
-}
+void TFMain::FormResize() { KeepFormSize(*this, FormWidth, FormHeight); }
 
 void TFMain::FormCloseQuery(bool& canClose) { canClose = FExitc->ShowModal() == mrYes; }
 

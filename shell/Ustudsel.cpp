@@ -136,7 +136,7 @@ void TFStudSel::toSelectMode()
     DBGZiak->SetOptions(DBGZiak->Options() & ~TDBGridOptions(dgEditing));
 }
 
-void TFStudSel::FormShow() { FHint = std::make_unique<THint>(LHint); }
+void TFStudSel::FormShow() { BindHint(FHint, LHint); }
 
 void TFStudSel::FormClose()
 {

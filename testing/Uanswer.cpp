@@ -4,7 +4,6 @@
 #include "platform/sys/Cp1250.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
-#include "platform/ui/Form.h"
 
 QString RecaseFirst(const QString& caption, int delta)
 {
@@ -39,18 +38,4 @@ void SetQuestionDirection(TLabel& question, TLabel& answer, TDBEdit& questionEdi
     answer.SetCaption(RecaseFirst(shown, 32));
     SetTag(&question, direction);
     questionEdit.SetDataField(direction == 1 ? QStringLiteral("VZOREC") : QStringLiteral("NAZOV"));
-}
-
-void BindHint(std::unique_ptr<THint>& hint, QLabel* label)
-{
-    hint.reset();
-    hint = std::make_unique<THint>(label);
-}
-
-void KeepFormSize(TForm& form, int width, int height)
-{
-    if (form.Width() != width || form.Height() != height) {
-        form.SetHeight(height);
-        form.SetWidth(width);
-    }
 }

@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
-class QLabel;
 class TDBEdit;
-class TForm;
-class THint;
 class TLabel;
 
 // What the test runner and practice share in putting a question and taking its answer.
@@ -27,9 +23,3 @@ void AnswerKeyPress(unsigned char& key);
 // kept in the question label's Tag, and nothing changes when it is already that direction.
 void SetQuestionDirection(TLabel& question, TLabel& answer, TDBEdit& questionEdit, int direction);
 
-// A form's status line follows the hints while the form is shown; a binder left by a showing
-// that ended without its close (an aborted modal loop) goes first.
-void BindHint(std::unique_ptr<THint>& hint, QLabel* label);
-
-// A form of fixed size takes its outer size back after any change.
-void KeepFormSize(TForm& form, int width, int height);

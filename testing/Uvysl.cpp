@@ -172,10 +172,4 @@ void TFVysl::QTestLogQUESTGetText(TField& sender, QString& text, bool) { text = 
 
 void TFVysl::Nvrat1Click() { Close(); }
 
-void TFVysl::FormResize()
-{
-    if (Width() != FormWidth || Height() != FormHeight) {
-        SetWidth(FormWidth);
-        SetHeight(FormHeight);
-    }
-}
+void TFVysl::FormResize() { KeepFormSize(*this, FormWidth, FormHeight); }

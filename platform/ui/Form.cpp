@@ -38,6 +38,14 @@ TForm* ParentForm(const QWidget* control)
     return control ? qobject_cast<TForm*>(control->window()) : nullptr;
 }
 
+void KeepFormSize(TForm& form, int width, int height)
+{
+    if (form.Width() != width || form.Height() != height) {
+        form.SetHeight(height);
+        form.SetWidth(width);
+    }
+}
+
 TForm::TForm(const QString& name) : QWidget(nullptr, Qt::Window), m_client(new QWidget(this))
 {
     setObjectName(name);

@@ -127,3 +127,6 @@ void bringToFront(QWidget* window);
 
 // The form a control sits on, or nullptr.
 TForm* ParentForm(const QWidget* control);
+
+// For the OnResize handler of a form of fixed size: takes its outer size back after any change.
+void KeepFormSize(TForm& form, int width, int height);

@@ -276,6 +276,24 @@ TEST(HintBinder, NestedBindersHandBackInReverseOrder)
     Application().SetHint(QString());
 }
 
+TEST(HintBinder, BindingAgainWithoutACloseStillHandsBackToTheFormBeneath)
+{
+    QLabel mainLabel, modalLabel;
+    auto outer = std::make_unique<THint>(&mainLabel);
+    std::unique_ptr<THint> modal;
+    BindHint(modal, &modalLabel);
+    BindHint(modal, &modalLabel);  // shown again without its close having run
+    Application().SetHint("b");
+    EXPECT_EQ(modalLabel.text(), "b");
+    modal.reset();
+    Application().SetHint("a");
+    EXPECT_EQ(mainLabel.text(), "a");
+    EXPECT_EQ(modalLabel.text(), "b");
+    outer.reset();
+    EXPECT_FALSE(Application().OnHint);
+    Application().SetHint(QString());
+}
+
 // Pictures of the main window and the exit box for a person to look at.
 TEST_F(MainWindowTest, WritesPicturesOfTheWindows)
 {
