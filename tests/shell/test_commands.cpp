@@ -1,4 +1,8 @@
 #include "app/Forms.h"
+#include "editors/Udezluc.h"
+#include "editors/Uetest.h"
+#include "editors/Uezluc.h"
+#include "editors/Uqsel.h"
 #include "core/Ucommon.h"
 #include "platform/db/DataSet.h"
 #include "platform/sys/Program.h"
@@ -9,7 +13,12 @@
 #include "shell/Uchem.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
+#include "testing/Utest.h"
+#include "testing/Utrain.h"
+#include "testing/Uvyslsel.h"
 
+#include <QAbstractButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -309,6 +318,27 @@ TEST_F(CommandsTest, TeacherChoosesAStudentAndStaysSignedIn)
     FMain->Podaiaka1->Click();  // no second password
     EXPECT_EQ(FMain->StudentIdx(), -1);
     EXPECT_EQ(text(*FMain, "DBEName"), "Učiteľ");
+}
+
+TEST_F(CommandsTest, EveryFormsHelpButtonOpensItsTopic)
+{
+    const auto section = [](int topic) {
+        Application().HelpContext(topic);
+        return Application().HelpViewer()->verticalScrollBar()->value();
+    };
+    const struct {
+        TForm* form;
+        const char* button;
+        int topic;
+    } cases[] = {{FEZluc, "BitBtn5", 200}, {FDEZluc, "BBhelp", 200},  {FETest, "BitBtn3", 300},
+                 {FQuestSel, "BitBtn3", 300}, {FTrain, "SpeedButton2", 400}, {FTest, "BitBtn4", 500},
+                 {FVyslSel, "BitBtn3", 600}};
+    for (const auto& c : cases) {
+        const int expected = section(c.topic);
+        ASSERT_GT(expected, section(0)) << c.topic;  // the viewer is back at the top, away from the topic
+        find<QAbstractButton>(*c.form, c.button)->click();
+        EXPECT_EQ(Application().HelpViewer()->verticalScrollBar()->value(), expected) << c.button << " " << c.topic;
+    }
 }
 
 TEST_F(CommandsTest, HelpAndAboutAskNoPassword)
