@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QObject>
@@ -274,12 +275,18 @@ void TDataSet::Edit()
 void TDataSet::Post()
 {
     requireActive(*this);
-    if (m_state == TDataSetState::dsInsert)
+    if (m_state == TDataSetState::dsInsert && OnNewKey) {
+        TTransaction transaction(TDatabase::Require(DatabaseName));
+        OnNewKey(*this);
         StoreInsert();
-    else if (m_state == TDataSetState::dsEdit)
+        transaction.Commit();
+    } else if (m_state == TDataSetState::dsInsert) {
+        StoreInsert();
+    } else if (m_state == TDataSetState::dsEdit) {
         StoreUpdate();
-    else
+    } else {
         return;
+    }
     m_hasRecord = true;
     m_modified = false;
     FetchCurrent();

@@ -45,6 +45,9 @@ public:
     Event AfterDelete;
     Event AfterScroll;
     Event OnNewRecord;
+    // Gives a new record its key as it is posted: Post runs it and stores the row inside one
+    // write transaction, so that programs sharing the tables never take one number.
+    Event OnNewKey;
 
     // A detail follows the current record of its master: it shows the rows whose
     // IndexFieldNames field equals the master's MasterFields field.

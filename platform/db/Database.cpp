@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,14 +67,21 @@ void TDatabase::Open()
         throw EDatabaseError(QStringLiteral("Adresár databázy %1 neexistuje: %2")
                                  .arg(DatabaseName, QDir::toNativeSeparators(path)));
     m_directory = info.absoluteFilePath();
+    // The main database is a file of its own, never holding a table: only then does SQLite
+    // commit a transaction across the attached table files atomically (its super-journal).
+    const QString mainFile = QDir(m_directory).filePath(QLatin1String(MainFileName));
     try {
-        m_connection = std::make_unique<SQLite::Database>(":memory:",
+        m_connection = std::make_unique<SQLite::Database>(mainFile.toStdString(),
                                                           SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        // A second program on the same files waits instead of failing at once.
-        m_connection->setBusyTimeout(5000);
+        // Another program on the same files makes an overlap wait instead of failing at once.
+        m_connection->setBusyTimeout(BusyTimeoutMs);
+        m_connection->exec("PRAGMA main.synchronous = FULL");
+        m_connection->exec("PRAGMA main.journal_mode = DELETE");
     } catch (const SQLite::Exception& e) {
         m_connection.reset();
-        throw EDatabaseError(QStringLiteral("Databázu %1 nemožno otvoriť: %2").arg(DatabaseName, e.what()));
+        throw EDatabaseError(QStringLiteral("Adresár databázy %1 nemožno použiť, súbor %2 v ňom nemožno vytvoriť: %3")
+                                 .arg(QDir::toNativeSeparators(m_directory), QLatin1String(MainFileName),
+                                      storage::Describe(e)));
     }
     // Attach the tables now: SQLite cannot attach inside a transaction. A file that is not a
     // table fails later, when it is opened, with a message that names it.

@@ -20,6 +20,12 @@ public:
     QString DriverName = QStringLiteral("STANDARD");
     QStringList Params;  // "PATH=<directory>"
 
+    // The connection's own file in the directory; it holds no table and is made when missing.
+    // Not ".db": every *.db file of the directory is a table.
+    static constexpr const char* MainFileName = "Dbchem.sqlite";
+    // How long a write waits for another program's lock before it fails.
+    static constexpr int BusyTimeoutMs = 10000;
+
     void Open();   // connect; raises EDatabaseError when the directory is missing
     void Close();  // disconnect; data sets on the alias must be closed first
     bool Connected() const { return m_connection != nullptr; }
