@@ -5,6 +5,7 @@
 #include "editors/Uqsel.h"
 #include "platform/db/BatchMove.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
@@ -167,9 +168,13 @@ void TFETest::Execute(int test)
         BMTmp->Execute();
         QTestObs->Close();
         OpenWorkTable();
+        FStoredIdx.clear();
+        for (TTmp->First(); !TTmp->Eof(); TTmp->Next())
+            FStoredIdx.insert(TTmp->FieldByName(QStringLiteral("IDX")).AsInteger());
+        TTmp->First();
         ShowModal();
         // However the editor was left, the work goes back into TESTOBS.
-        BMTestObs->Execute();
+        StoreWork();
         if (TTmp->IsEmpty())
             TTest->Delete();
     } catch (...) {
@@ -240,6 +245,27 @@ int TFETest::NextQuestionIdx()
     return highest + 1;
 }
 
+bool TFETest::StoredQuestion(int idx) const { return FStoredIdx.contains(idx); }
+
+// The work goes back in one write, and a question added in this visit keeps the number it was
+// shown with only when no other program has taken that number meanwhile.
+void TFETest::StoreWork()
+{
+    TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName));
+    TTestobs->Open();
+    int next = NextQuestionIdx();
+    for (TTmp->First(); !TTmp->Eof(); TTmp->Next()) {
+        TField& idx = TTmp->FieldByName(QStringLiteral("IDX"));
+        if (StoredQuestion(idx.AsInteger()) || !TTestobs->FindKey(idx.AsInteger()))
+            continue;
+        TTmp->Edit();
+        idx.SetAsInteger(next++);
+        TTmp->Post();
+    }
+    BMTestObs->Execute();
+    transaction.Commit();
+}
+
 // --- handlers ---------------------------------------------------------------------------
 
 void TFETest::FormShow()
@@ -271,7 +297,9 @@ void TFETest::BitBtn5Click()
     if (TTmp->IsEmpty())
         return;
     TTestobs->Open();
-    if (TTestobs->FindKey(TTmp->FieldByName(QStringLiteral("IDX")).AsInteger()))
+    // A question added in this visit is not in TESTOBS yet: its number may be another's there.
+    const int idx = TTmp->FieldByName(QStringLiteral("IDX")).AsInteger();
+    if (StoredQuestion(idx) && TTestobs->FindKey(idx))
         TTestobs->Delete();
     TTmp->Delete();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QSet>
 #include <memory>
 
 class TBatchMove;
@@ -88,10 +89,14 @@ private:
     void OpenWorkTable();
     void EndVisit();
     int NextQuestionIdx();
+    void StoreWork();
+    bool StoredQuestion(int idx) const;
     void SetDirection(bool nameAsked);
     QString CompoundText(const TField& sender, bool question);
 
     std::unique_ptr<THint> FHint;
+    // The numbers of the questions that TESTOBS held when the visit began.
+    QSet<int> FStoredIdx;
 };
 
 extern TFETest* FETest;

@@ -5,6 +5,7 @@
 #include "editors/Udelc.h"
 #include "editors/Udezluc.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
@@ -195,12 +196,18 @@ void TFEZluc::CBKatgChange()
 
 void TFEZluc::BitBtn1Click()
 {
-    // Raises, before anything is stored, once the last number is taken.
-    const int idx = NextCompoundIdx(*QMaxIdx);
-    TZluc->Append();
-    TZluc->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
-    TZluc->FieldByName(QStringLiteral("KIDX")).SetAsInteger(TKatg->FieldByName(QStringLiteral("IDX")).AsInteger());
-    TZluc->Post();
+    int idx = 0;
+    {
+        // The number is read and used in one write, so no other program takes it meanwhile.
+        TTransaction transaction(TDatabase::Require(TZluc->DatabaseName));
+        // Raises, before anything is stored, once the last number is taken.
+        idx = NextCompoundIdx(*QMaxIdx);
+        TZluc->Append();
+        TZluc->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
+        TZluc->FieldByName(QStringLiteral("KIDX")).SetAsInteger(TKatg->FieldByName(QStringLiteral("IDX")).AsInteger());
+        TZluc->Post();
+        transaction.Commit();
+    }
     // The new row is found again by its number: the list's cursor may have moved meanwhile.
     if (FDEZluc->Execute(idx) == mrCancel && SelectCompound(idx))
         TZluc->Delete();

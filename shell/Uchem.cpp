@@ -248,17 +248,29 @@ void ShowAccessRefused() { FEAccess->Execute(); }
 
 int TFMain::StudentIdx() const { return TZiak->FieldByName(QStringLiteral("IDX")).AsInteger(); }
 
-bool TFMain::EnsurePassword() { return FSignedIn || AskPassword(); }
+void TFMain::CheckSignedPerson()
+{
+    if (FSignedIn && (TZiak->IsEmpty() || StudentIdx() != FSignedIdx))
+        FSignedIn = false;
+}
+
+bool TFMain::EnsurePassword()
+{
+    CheckSignedPerson();
+    return FSignedIn || AskPassword();
+}
 
 bool TFMain::AskPassword()
 {
     // The prompt has no cancel: whatever closed it, its text is the answer.
     Fcp->Execute();
+    const int idx = StudentIdx();
     const QString stored = TZiak->FieldByName(QStringLiteral("HESLO")).AsString();
     const bool right = stored == ScramblePassword(Fcp->Password());
     if (!right)
         ShowWrongPassword();
     FSignedIn = right;
+    FSignedIdx = idx;
     return right;
 }
 
@@ -281,9 +293,11 @@ bool TFMain::Admits(TWorkCommand command, int idx)
 
 bool TFMain::GuardCommand(TWorkCommand command)
 {
+    // The person and the role as stored now: another program may have removed the record.
+    TZiak->Refresh();
     if (!EnsurePassword())
         return false;
-    if (!Admits(command, StudentIdx())) {
+    if (!Admits(command, FSignedIdx)) {
         ShowAccessRefused();
         return false;
     }
@@ -295,7 +309,8 @@ void TFMain::DBENameClick()
     int idx = 0;
     if (FStudSel->Execute(idx) != mrOk)
         return;
-    // The list may have added, changed or removed records.
+    // The list may have added, changed or removed records; a refresh off a removed record ends
+    // its sign-in (EnsurePassword).
     TZiak->Refresh();
     if (idx != StudentIdx()) {
         FSignedIn = false;
@@ -324,14 +339,19 @@ void TFMain::Nov1Click()
 {
     if (!GuardCommand(TWorkCommand::Nov1))
         return;
-    const int idx = NextIdxByMaximum(*QMaxIdx);
-    // The editor takes a test's number in 16 bits: a larger one would open another test.
-    if (idx > MaxTestIdx)
-        throw EDatabaseError(QStringLiteral("Tabuľka TEST: nový test už nemožno pridať, číslo %1 je už obsadené.")
-                                 .arg(MaxTestIdx));
-    TTest->Append();
-    TTest->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
-    TTest->Post();
+    {
+        // The number is read and used in one write, so no other program takes it meanwhile.
+        TTransaction transaction(Database1);
+        const int idx = NextIdxByMaximum(*QMaxIdx);
+        // The editor takes a test's number in 16 bits: a larger one would open another test.
+        if (idx > MaxTestIdx)
+            throw EDatabaseError(QStringLiteral("Tabuľka TEST: nový test už nemožno pridať, číslo %1 je už obsadené.")
+                                     .arg(MaxTestIdx));
+        TTest->Append();
+        TTest->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
+        TTest->Post();
+        transaction.Commit();
+    }
     EditCurrentTest();
 }
 

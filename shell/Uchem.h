@@ -43,7 +43,7 @@ public:
     // Sign-in. The shown person is the current record of TZiak; FSignedIn says that the
     // person's password was given.
     int StudentIdx() const;
-    // True at once when signed in, else asks for the password.
+    // True at once when signed in as the shown record, else asks for the password.
     bool EnsurePassword();
     // Asks for the shown person's password; FSignedIn becomes the outcome.
     bool AskPassword();
@@ -123,6 +123,10 @@ private:
     QString FProgramDir;
     std::unique_ptr<THint> FHint;
     bool FSignedIn = false;
+    // The IDX whose password was checked; the sign-in holds only while that record is shown.
+    int FSignedIdx = 0;
+    // Clears the sign-in when the shown record is not the one that signed in.
+    void CheckSignedPerson();
 };
 
 extern TFMain* FMain;

@@ -40,6 +40,11 @@ TFStudSel::TFStudSel() : TForm(QStringLiteral("FStudSel"))
     TZiak = new TTable(QStringLiteral("ZIACI.DB"));
     TZiak->AfterPost = [this](TDataSet&) { TZiakAfterPost(); };
     TZiak->AfterCancel = [this](TDataSet&) { TZiakAfterPost(); };
+    // A new student's number is taken again as the row is written: another program may have
+    // added a student since the row was begun.
+    TZiak->OnNewKey = [this](TDataSet&) {
+        TZiak->FieldByName(QStringLiteral("IDX")).SetAsInteger(nextStudentIdx());
+    };
     DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
 
     QZiak = new TQuery({QStringLiteral("SELECT MAX(IDX) FROM ZIACI")});

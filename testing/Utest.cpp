@@ -5,6 +5,7 @@
 #include "core/Ucommon.h"
 #include "core/Urandset.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
@@ -49,11 +50,17 @@ TFTest::TFTest() : TForm(QStringLiteral("FTest"))
     TTest->ReadOnly = true;
     TZiak = new TTable(QStringLiteral("ZIACI.DB"));
     DSZiak = new TDataSource(this, QStringLiteral("DSZiak"), TZiak);
+    TVysledky = new TTable(QStringLiteral("VYSL.DB"));
+    DSVysledky = new TDataSource(this, QStringLiteral("DSVysledky"), TVysledky);
+    // The log shows the run's own rows only: other programs append theirs in between.
     TTestLog = new TTable(QStringLiteral("TESTLOG.DB"));
+    TTestLog->IndexFieldNames = QStringLiteral("TIDX");
+    TTestLog->MasterFields = QStringLiteral("IDX");
+    TTestLog->SetMasterSource(DSVysledky);
     TTestLog->AfterOpen = [this](TDataSet& dataSet) { TTestLogAfterOpen(dataSet); };
     TTestLog->OnNewRecord = [this](TDataSet& dataSet) { TTestLogNewRecord(dataSet); };
+    TTestLog->OnNewKey = [this](TDataSet& dataSet) { TTestLogNewKey(dataSet); };
     DSTestOut = new TDataSource(this, QStringLiteral("DSTestOut"), TTestLog);
-    TVysledky = new TTable(QStringLiteral("VYSL.DB"));
 
     const auto label = [this](const char* name, const QString& caption, int left, int top) {
         auto* created = new TLabel(Client(), QLatin1String(name), caption);
@@ -183,7 +190,7 @@ void TFTest::StartRun(int studentIdx, int testIdx)
     SetStudent(studentIdx);
     SetTest(testIdx);
     StartResult();
-    // Opened afresh, so that the numbering reads the log as it is now.
+    // Opened afresh on the run's new result row.
     TTestLog->Close();
     TTestLog->Open();
     ShowQuestion(1);
@@ -247,13 +254,16 @@ void TFTest::EFormKeyPress(unsigned char& key) { AnswerKeyPress(key); }
 
 void TFTest::TZlucVZORECGetText(TField& sender, QString& text, bool) { text = FormulaToDisplay(sender.AsString()); }
 
-void TFTest::TTestLogAfterOpen(TDataSet&) { ReadLastIdx(*TTestLog); }
+// Behind the run's last row, so that the next question shown is logged.
+void TFTest::TTestLogAfterOpen(TDataSet&) { TTestLog->Last(); }
 
-void TFTest::TTestLogNewRecord(TDataSet&)
+void TFTest::TTestLogNewRecord(TDataSet&) { TTestLog->FieldByName(QStringLiteral("TIDX")).SetAsInteger(ResultIdx()); }
+
+// Taken inside the write that stores the row: another program may have logged rows meanwhile.
+void TFTest::TTestLogNewKey(TDataSet&)
 {
-    TTestLog->Tag = TTestLog->Tag + 1;
+    TTestLog->Tag = ReadLastIdx(TTestLog->DatabaseName, TTestLog->TableName) + 1;
     TTestLog->FieldByName(QStringLiteral("IDX")).SetAsInteger(TTestLog->Tag);
-    TTestLog->FieldByName(QStringLiteral("TIDX")).SetAsInteger(ResultIdx());
 }
 
 // --- the run ----------------------------------------------------------------------------
@@ -384,6 +394,8 @@ void TFTest::PriorQuestion()
 void TFTest::StartResult()
 {
     TVysledky->Open();
+    // The number is read and used in one write, so no other program takes it meanwhile.
+    TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName));
     ReadLastIdx(*TVysledky);
     TVysledky->Append();
     TVysledky->FieldByName(QStringLiteral("IDX")).SetAsInteger(TVysledky->Tag + 1);
@@ -391,6 +403,7 @@ void TFTest::StartResult()
     TVysledky->FieldByName(QStringLiteral("TEST")).SetAsInteger(FTestIdx);
     TVysledky->FieldByName(QStringLiteral("CAS_START")).SetAsDateTime(QDateTime::currentDateTime());
     TVysledky->Post();
+    transaction.Commit();
 }
 
 void TFTest::FinishResult()

@@ -46,6 +46,7 @@ public:
     TTable* TTestLog;
     TDataSource* DSTestOut;
     TTable* TVysledky;
+    TDataSource* DSVysledky;  // master of the log: the run's result row
 
     TLabel* Label1;
     TLabel* LTestName;
@@ -83,6 +84,7 @@ public:
     void TZlucVZORECGetText(TField& sender, QString& text, bool displayText);
     void TTestLogAfterOpen(TDataSet& dataSet);
     void TTestLogNewRecord(TDataSet& dataSet);
+    void TTestLogNewKey(TDataSet& dataSet);
 
 private:
     void SetStudent(int studentIdx);
