@@ -10,6 +10,8 @@
 #include "test_accounts_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <SQLiteCpp/Database.h>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -251,6 +253,42 @@ TEST_F(SignIn, ChoiceAfterDeletingTheShownStudent)
                       password("jano")});
     EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
     EXPECT_EQ(shownName(), "Ján");
+}
+
+// The signed-in student's row removed in the list, then the teacher chosen: the refresh puts
+// the main window on the teacher's record, and that sign-in needs the teacher's password.
+TEST_F(SignIn, SignedInStudentRemovedInTheListThenTheTeacherChosenAsksThePassword)
+{
+    signInAs("Eva", "");
+    chooseThenAnswer({[](TForm& f) {
+                          auto* grid = find<TDBGrid>(f, "DBGZiak");
+                          for (int row = 0; row < grid->RowCount(); ++row)
+                              if (grid->CellText(row, 0) == "Eva")
+                                  grid->SelectRow(row);
+                          click(f, "BBDel");
+                          settle();
+                          chooseInList("Učiteľ")(f);
+                      },
+                      expectMessage("Na túto operáciu potrebujete učiteľské heslo", IDOK), password(TeacherPassword),
+                      password(TeacherPassword)});
+    EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
+    EXPECT_EQ(shownName(), "Učiteľ");
+    EXPECT_TRUE(guard(TWorkCommand::Zleniny1, {}));
+}
+
+// Another program removes the signed-in student's row: the next command finds the record gone,
+// and a teacher's command asks for the teacher's password; a wrong one opens nothing.
+TEST_F(SignIn, SignedInStudentRemovedByAnotherProgramLosesTheSignIn)
+{
+    signInAs("Eva", "");
+    {
+        SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("DELETE FROM ZIACI WHERE IDX = 1");
+    }
+    EXPECT_FALSE(guard(TWorkCommand::Zleniny1, {password("Eva"), expectMessage(WrongPassword, IDOK)}));
+    EXPECT_EQ(shownName(), "Učiteľ");
+    EXPECT_FALSE(guard(TWorkCommand::Test2, {password(""), expectMessage(WrongPassword, IDOK)}));
+    EXPECT_TRUE(guard(TWorkCommand::Zleniny1, {password(TeacherPassword)}));
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// A second program on a shared DB directory, for the tests of several programs at once.
+//
+//   torva_driver run <DB directory>
+//       drives the real test runner; reads one command a line from stdin and answers each with
+//       one line, "ok ..." or "error <message>":
+//       start <student> <test> | type <text> | next | prior | finish | quit
+//   torva_driver score <DB directory> <result IDX> <N>
+//       scores the run and ends the process at once (exit code 42) before the N-th write, sync,
+//       truncation or deletion of a file that the scoring makes; exit code 0 when it finished.
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "support/ModalScript.h"
+#include "testing/Urc.h"
+#include "testing/Urcform.h"
+#include "testing/Utest.h"
+#include "testing/Utestc.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int KilledExitCode = 42;
+
+// --- a file-system shim that ends the process at the N-th change to a file ---------------
+
+sqlite3_vfs* baseVfs = nullptr;
+int failAt = 0;   // 0: not armed
+int changes = 0;
+
+void change()
+{
+    if (failAt > 0 && ++changes == failAt)
+        _exit(KilledExitCode);
+}
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
+
+int shimClose(sqlite3_file* f)
+{
+    const int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+    f->pMethods = nullptr;
+    return rc;
+}
+int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
+{
+    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
+}
+int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
+{
+    change();
+    return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    change();
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int shimSync(sqlite3_file* f, int flags)
+{
+    change();
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int shimCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int shimDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+// Version 1: no shared memory and no memory mapping, which a rollback journal does not need.
+const sqlite3_io_methods shimMethods = {
+    1, shimClose, shimRead, shimWrite, shimTruncate, shimSync, shimFileSize, shimLock, shimUnlock,
+    shimCheckReservedLock, shimFileControl, shimSectorSize, shimDeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* shim = reinterpret_cast<ShimFile*>(file);
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    const int rc = baseVfs->xOpen(baseVfs, name, shim->real, flags, outFlags);
+    file->pMethods = rc == SQLITE_OK ? &shimMethods : nullptr;
+    return rc;
+}
+
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    change();
+    return baseVfs->xDelete(baseVfs, name, syncDir);
+}
+
+void installShim()
+{
+    static sqlite3_vfs shim;
+    baseVfs = sqlite3_vfs_find(nullptr);
+    shim = *baseVfs;
+    shim.zName = "torva_faults";
+    shim.szOsFile = int(sizeof(ShimFile)) + baseVfs->szOsFile;
+    shim.xOpen = shimOpen;
+    shim.xDelete = shimDelete;
+    sqlite3_vfs_register(&shim, 1);
+}
+
+// --- the two modes ----------------------------------------------------------------------
+
+void connect(TDatabase& database, const char* directory)
+{
+    database.DatabaseName = QStringLiteral("DBCHEM");
+    database.Params << QStringLiteral("PATH=") + QString::fromLocal8Bit(directory);
+    database.Open();
+}
+
+int score(const char* directory, int resultIdx, int n)
+{
+    installShim();
+    TDatabase database;
+    connect(database, directory);
+    TEvaluate evaluate;
+    evaluate.SetDatabase(QStringLiteral("DBCHEM"));
+    failAt = n;
+    evaluate.EvaluateTest(resultIdx);
+    return 0;
+}
+
+template <class T>
+void create(T*& global)
+{
+    global = new T();
+    global->DoCreate();
+}
+
+std::string runCommand(const std::string& line)
+{
+    const auto space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    if (verb == "start") {
+        int student = 0, test = 0;
+        std::sscanf(rest.c_str(), "%d %d", &student, &test);
+        FTest->StartRun(student, test);
+    } else if (verb == "type") {
+        ModalScript::typeText(*FTest, QStringLiteral("EForm"), QString::fromUtf8(rest.c_str()));
+    } else if (verb == "next") {
+        FTest->BBNextClick();
+    } else if (verb == "prior") {
+        FTest->BBPriorClick();
+    } else if (verb == "finish") {
+        auto script = ModalScript::Arm({[](TForm& f) { ModalScript::click(f, QStringLiteral("BBNo")); }});
+        FTest->CompleteRun();
+        return "ok " + std::to_string(FTest->TVysledky->FieldByName(QStringLiteral("IDX")).AsInteger());
+    } else {
+        return "error unknown command";
+    }
+    return "ok";
+}
+
+int run(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    ModalScript::Install();
+    TDatabase database;
+    connect(database, argv[2]);
+    create(FTestConfirm);
+    create(FResultConfirm);
+    create(FTest);
+    std::cout << "ready" << std::endl;
+    for (std::string line; std::getline(std::cin, line) && line != "quit";) {
+        std::string answer;
+        try {
+            answer = runCommand(line);
+        } catch (const std::exception& e) {
+            answer = std::string("error ") + e.what();
+        }
+        std::cout << answer << std::endl;
+    }
+    TForm::DestroyForm(FTest);
+    TForm::DestroyForm(FResultConfirm);
+    TForm::DestroyForm(FTestConfirm);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 3 && std::strcmp(argv[1], "run") == 0)
+            return run(argc, argv);
+        if (argc == 5 && std::strcmp(argv[1], "score") == 0)
+            return score(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+        return 1;
+    }
+    std::cerr << "usage: torva_driver run <DB> | score <DB> <result> <N>" << std::endl;
+    return 2;
+}

@@ -1,0 +1,217 @@
+// Several programs on one DB directory: real processes (tests/driver) run the test runner and
+// the scoring on the same table files as this one.
+
+#include "core/Ucommon.h"
+#include "platform/db/Database.h"
+#include "support/ProgramDir.h"
+#include "support/TableRows.h"
+#include "test_run_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <map>
+
+namespace {
+
+// One driver process running the real test runner on the DB directory.
+class Driver {
+public:
+    explicit Driver(const QString& dbPath)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TORVA_DRIVER), {QStringLiteral("run"), dbPath});
+        EXPECT_EQ(readLine(), "ready");
+    }
+    ~Driver()
+    {
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    // Sends one command; its answer, which must begin with "ok".
+    QString send(const QString& command)
+    {
+        m_process.write((command + QLatin1Char('\n')).toUtf8());
+        const QString answer = readLine();
+        EXPECT_TRUE(answer.startsWith(QLatin1String("ok"))) << command.toStdString() << ": " << answer.toStdString();
+        return answer;
+    }
+
+private:
+    QString readLine()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+    QProcess m_process;
+};
+
+class SharedDb : public RunTest {};
+
+// Test 1 asks, in this order: the formula of H2SO4 (3 points), the name of NaCl (2 points),
+// the formula of H2O (1 point).
+struct Taker {
+    int student;
+    QStringList typed;
+    int body;
+    int pocspr;
+    std::vector<int> hodn;
+};
+
+// Two programs take test 1 at once, their steps interleaved in a different order each round,
+// with a step back and forth now and then: each run's log holds its own answers in order.
+TEST_F(SharedDb, TwoProgramsTakingATestAtOnceKeepEachAnswerInItsOwnRun)
+{
+    insert("ZIACI.DB", {{"IDX", 1}, {"MENO", "Eva"}});
+    const Taker takers[2] = {
+        {0, {"H2SO4", "chlorid sodny", "H2O"}, 6, 3, {3, 2, 1}},
+        {1, {"H2SO4", "chlorid", "H2O2"}, 3, 1, {3, 0, 0}},
+    };
+    Driver a(dir.DbPath());
+    Driver b(dir.DbPath());
+    Driver* drivers[2] = {&a, &b};
+    std::map<int, int> studentOfResult;
+    constexpr int Rounds = 6;
+    for (int round = 0; round < Rounds; ++round) {
+        const int first = round % 2;
+        const int order[2] = {first, 1 - first};
+        for (int who : order)
+            drivers[who]->send(QStringLiteral("start %1 1").arg(takers[who].student));
+        for (int q = 0; q < 3; ++q) {
+            for (int who : order)
+                drivers[who]->send(QStringLiteral("type ") + takers[who].typed[q]);
+            if (q == 1 && round % 3 == 0)
+                for (int who : order) {
+                    drivers[who]->send(QStringLiteral("prior"));
+                    drivers[who]->send(QStringLiteral("next"));
+                }
+            if (q < 2)
+                for (int who : order)
+                    drivers[who]->send(QStringLiteral("next"));
+        }
+        for (int who : {order[1], order[0]}) {
+            const int result = drivers[who]->send(QStringLiteral("finish")).mid(3).toInt();
+            EXPECT_FALSE(studentOfResult.count(result)) << "result " << result << " taken twice";
+            studentOfResult[result] = who;
+        }
+    }
+
+    const std::vector<StoredResult> stored = results();
+    ASSERT_EQ(stored.size(), size_t(2 * Rounds));
+    const std::vector<StoredAnswer> log = answers();
+    EXPECT_EQ(log.size(), size_t(2 * Rounds * 3));
+    for (const StoredResult& result : stored) {
+        ASSERT_TRUE(studentOfResult.count(result.idx));
+        const Taker& taker = takers[studentOfResult[result.idx]];
+        EXPECT_EQ(result.ziak, taker.student);
+        EXPECT_EQ(result.test, 1);
+        EXPECT_TRUE(result.stop.isValid());
+        EXPECT_EQ(result.body, taker.body) << "result " << result.idx;
+        EXPECT_EQ(result.pocspr, taker.pocspr) << "result " << result.idx;
+        EXPECT_EQ(result.bodyAll, 6) << "result " << result.idx;
+        std::vector<StoredAnswer> own;
+        for (const StoredAnswer& row : log)
+            if (row.tidx == result.idx)
+                own.push_back(row);
+        ASSERT_EQ(own.size(), size_t(3)) << "result " << result.idx;
+        const int compounds[3] = {1, 2, 3};
+        for (int q = 0; q < 3; ++q) {
+            EXPECT_EQ(own[size_t(q)].zidx, compounds[q]) << "result " << result.idx << " question " << q + 1;
+            EXPECT_EQ(own[size_t(q)].odp, FormulaToDisplay(taker.typed[q])) << "result " << result.idx;
+            EXPECT_EQ(own[size_t(q)].hodn, taker.hodn[size_t(q)]) << "result " << result.idx;
+        }
+    }
+}
+
+// --- a scoring killed in the middle of its commit ---------------------------------------
+
+struct ScoringState {
+    bool integrity = true;
+    std::vector<int> hodn;
+    bool scored = false;    // the totals are there
+    int body = 0, pocspr = 0, bodyAll = 0;
+};
+
+ScoringState readState(const QString& dbPath)
+{
+    ScoringState state;
+    for (const QString& file : QDir(dbPath).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        SQLite::Database db(QDir(dbPath).filePath(file).toStdString(), SQLite::OPEN_READWRITE);
+        state.integrity = state.integrity && db.execAndGet("PRAGMA integrity_check").getString() == "ok";
+    }
+    SQLite::Database log(QDir(dbPath).filePath(QStringLiteral("TestLog.db")).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(log, "SELECT HODN FROM TESTLOG WHERE TIDX = 1 ORDER BY IDX");
+    while (rows.executeStep())
+        state.hodn.push_back(rows.getColumn(0).getInt());
+    SQLite::Database vysl(QDir(dbPath).filePath(QStringLiteral("Vysl.db")).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement result(vysl, "SELECT BODY, POCSPR, BODY_ALL FROM VYSL WHERE IDX = 1");
+    if (result.executeStep()) {
+        state.scored = !result.getColumn(0).isNull();
+        state.body = result.getColumn(0).getInt();
+        state.pocspr = result.getColumn(1).getInt();
+        state.bodyAll = result.getColumn(2).getInt();
+    }
+    return state;
+}
+
+void copyDirectory(const QString& from, const QString& to)
+{
+    for (const QString& file : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(file), QDir(to).filePath(file)));
+}
+
+// The scoring process is ended before each write, sync, truncation and deletion of its commit
+// in turn; reopened, the run is wholly scored or wholly unscored, and every table is sound.
+TEST(SharedDbKill, ScoringKilledAtEachStepOfItsCommitLandsWholeOrNotAtAll)
+{
+    ProgramDir pristine;
+    pristine.Connect();
+    for (const Compound& c : Compounds)
+        InsertRow("ZLUC.DB", {{"IDX", c.idx}, {"KIDX", 1}, {"VZOREC", c.formula}, {"NAZOV", QString::fromUtf8(c.name)}});
+    InsertRow("VYSL.DB", {{"IDX", 1}, {"TEST", 1}, {"ZIAK", 0}});
+    InsertRow("TESTLOG.DB", {{"IDX", 1}, {"TIDX", 1}, {"ODP", FormulaToDisplay("H2SO4")}, {"HODN", 3}, {"DIR", false}, {"ZIDX", 1}});
+    InsertRow("TESTLOG.DB", {{"IDX", 2}, {"TIDX", 1}, {"ODP", "chlorid"}, {"HODN", 2}, {"DIR", true}, {"ZIDX", 2}});
+    InsertRow("TESTLOG.DB", {{"IDX", 3}, {"TIDX", 1}, {"ODP", FormulaToDisplay("H2O")}, {"HODN", 1}, {"DIR", false}, {"ZIDX", 3}});
+    pristine.Disconnect();
+
+    const std::vector<int> unscored{3, 2, 1};
+    const std::vector<int> scored{3, 0, 1};
+    int killedUnscored = 0;
+    int killedScored = 0;
+    bool finished = false;
+    for (int n = 1; n <= 200 && !finished; ++n) {
+        QTemporaryDir copy;
+        copyDirectory(pristine.DbPath(), copy.path());
+        const int exitCode = QProcess::execute(QStringLiteral(TORVA_DRIVER),
+                                               {QStringLiteral("score"), copy.path(), QStringLiteral("1"), QString::number(n)});
+        ASSERT_TRUE(exitCode == 0 || exitCode == 42) << "step " << n << ": exit code " << exitCode;
+        finished = exitCode == 0;
+        const ScoringState state = readState(copy.path());
+        EXPECT_TRUE(state.integrity) << "step " << n;
+        if (state.scored) {
+            EXPECT_EQ(state.hodn, scored) << "step " << n;
+            EXPECT_EQ(state.body, 4) << "step " << n;
+            EXPECT_EQ(state.pocspr, 2) << "step " << n;
+            EXPECT_EQ(state.bodyAll, 6) << "step " << n;
+            killedScored += finished ? 0 : 1;
+        } else {
+            EXPECT_FALSE(finished) << "step " << n;
+            EXPECT_EQ(state.hodn, unscored) << "step " << n;
+            ++killedUnscored;
+        }
+    }
+    EXPECT_TRUE(finished);
+    // Kills fell on both sides of the moment the commit holds.
+    EXPECT_GT(killedUnscored, 0);
+    EXPECT_GT(killedScored, 0);
+}
+
+}  // namespace
