@@ -77,6 +77,23 @@ protected:
     {
         chooseThenAnswer({chooseInList(meno), password(typed)});
     }
+
+    // In the list, Eva deleted with the teacher's password, then another person chosen, who
+    // is asked for the password.
+    void deleteEvaThenChoose(const QString& meno, const QString& typed)
+    {
+        chooseThenAnswer({[meno](TForm& f) {
+                              auto* grid = find<TDBGrid>(f, "DBGZiak");
+                              for (int row = 0; row < grid->RowCount(); ++row)
+                                  if (grid->CellText(row, 0) == "Eva")
+                                      grid->SelectRow(row);
+                              click(f, "BBDel");
+                              settle();
+                              chooseInList(meno)(f);
+                          },
+                          expectMessage("Na túto operáciu potrebujete učiteľské heslo", IDOK), password(TeacherPassword),
+                          password(typed)});
+    }
 };
 
 TEST_F(SignIn, StartsOnTheTeacherNotSignedIn)
@@ -240,17 +257,7 @@ TEST_F(SignIn, StudentAddedInTheListCanSignInAtOnce)
 TEST_F(SignIn, ChoiceAfterDeletingTheShownStudent)
 {
     signInAs("Eva", "");
-    chooseThenAnswer({[](TForm& f) {
-                          auto* grid = find<TDBGrid>(f, "DBGZiak");
-                          for (int row = 0; row < grid->RowCount(); ++row)
-                              if (grid->CellText(row, 0) == "Eva")
-                                  grid->SelectRow(row);
-                          click(f, "BBDel");
-                          settle();
-                          chooseInList("Ján")(f);
-                      },
-                      expectMessage("Na túto operáciu potrebujete učiteľské heslo", IDOK), password(TeacherPassword),
-                      password("jano")});
+    deleteEvaThenChoose("Ján", "jano");
     EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
     EXPECT_EQ(shownName(), "Ján");
 }
@@ -260,17 +267,7 @@ TEST_F(SignIn, ChoiceAfterDeletingTheShownStudent)
 TEST_F(SignIn, SignedInStudentRemovedInTheListThenTheTeacherChosenAsksThePassword)
 {
     signInAs("Eva", "");
-    chooseThenAnswer({[](TForm& f) {
-                          auto* grid = find<TDBGrid>(f, "DBGZiak");
-                          for (int row = 0; row < grid->RowCount(); ++row)
-                              if (grid->CellText(row, 0) == "Eva")
-                                  grid->SelectRow(row);
-                          click(f, "BBDel");
-                          settle();
-                          chooseInList("Učiteľ")(f);
-                      },
-                      expectMessage("Na túto operáciu potrebujete učiteľské heslo", IDOK), password(TeacherPassword),
-                      password(TeacherPassword)});
+    deleteEvaThenChoose("Učiteľ", TeacherPassword);
     EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
     EXPECT_EQ(shownName(), "Učiteľ");
     EXPECT_TRUE(guard(TWorkCommand::Zleniny1, {}));
