@@ -5,6 +5,8 @@
 
 #include "core/Tables.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,36 @@ void BM_AppendLogRow(benchmark::State& state)
         log.FieldByName("HODN").SetAsInteger(1);
         log.Post();
     }
+}
+
+// As the runner appends: the log shows one run's rows, and each row's number is read from the
+// whole log inside the write that stores it, so that other programs never take it.
+void BM_AppendLogRowShared(benchmark::State& state)
+{
+    BenchDbFor("append", int(state.range(0)), fillLog);
+    TTable run;
+    run.TableName = "VYSL.DB";
+    run.Open();
+    run.Last();
+    TDataSource runSource(nullptr, "DSRun", &run);
+    TTable log;
+    log.TableName = "TESTLOG.DB";
+    log.IndexFieldNames = "TIDX";
+    log.MasterFields = "IDX";
+    log.SetMasterSource(&runSource);
+    log.OnNewKey = [](TDataSet& dataSet) {
+        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx(dataSet.DatabaseName, "TESTLOG.DB") + 1);
+    };
+    log.Open();
+    const int tidx = run.FieldByName("IDX").AsInteger();
+    for (auto _ : state) {
+        log.Append();
+        log.FieldByName("TIDX").SetAsInteger(tidx);
+        log.FieldByName("QUEST").SetAsString("kyselina sírová");
+        log.FieldByName("HODN").SetAsInteger(1);
+        log.Post();
+    }
+    log.Close();
 }
 
 void BM_QueryLogByRun(benchmark::State& state)
@@ -83,6 +115,7 @@ void BM_MaxIdx(benchmark::State& state)
 
 BENCHMARK(BM_OpenLogLast)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_AppendLogRow)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_AppendLogRowShared)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_QueryLogByRun)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_FindCompound)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_MaxIdx)->Arg(1000)->Arg(1000000);
