@@ -101,5 +101,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "maketables: %s\n", e.what());
         return 1;
     }
+    // The connection's own file is made where the program runs: the tables ship alone.
+    QFile::remove(QDir(target).filePath(QLatin1String(TDatabase::MainFileName)));
     return 0;
 }

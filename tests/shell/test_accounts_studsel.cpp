@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QDir>
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 using namespace ModalScript;
@@ -202,6 +204,27 @@ TEST_F(StudentList, CancelOrCloseDropsTheRowBeingAdded)
     }});
     EXPECT_EQ(person(1).meno, "Eva");
     EXPECT_EQ(person(0).meno, "Ján");
+}
+
+// Another program adds a student and a result while this one's new row is being typed: the row
+// is numbered as it is written, above both, and the other's student stays as it was.
+TEST_F(StudentList, NewStudentIsNumberedAsItIsWrittenAboveWhatAnotherProgramAdded)
+{
+    addPerson(0, "Ján");
+    createStudentList();
+    const auto otherProgram = [this](const char* sql, const char* file) {
+        SQLite::Database other(QDir(dir.DbPath()).filePath(file).toStdString(), SQLite::OPEN_READWRITE);
+        other.exec(sql);
+    };
+    execute({[&](TForm& f) {
+        addStudent(f, "Eva");
+        otherProgram("INSERT INTO ZIACI (IDX, MENO) VALUES (1, 'Peter')", "Ziaci.db");
+        otherProgram("INSERT INTO VYSL (IDX, ZIAK) VALUES (1, 4)", "Vysl.db");
+        click(f, "BBOk");
+    }});
+    EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0, 1, 5}));
+    EXPECT_EQ(person(1).meno, "Peter");
+    EXPECT_EQ(person(5).meno, "Eva");
 }
 
 TEST_F(StudentList, ChoosingAnotherRowPostsTheNewOne)
