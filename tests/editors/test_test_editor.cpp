@@ -100,6 +100,50 @@ TEST_F(EditorTest, AddedQuestionsTakeNumbersAboveEveryQuestionAndAreStoredOnClos
     EXPECT_EQ(questionsOf(1), expected);
 }
 
+// Another teacher's program stores questions while this editor is open: a question added here
+// keeps its number only when that number is still free as the work is stored, else it takes
+// the next free one, and the other's questions stay as they were.
+TEST_F(EditorTest, QuestionsAddedWhileAnotherProgramAddsOthersAreNumberedAsTheyAreStored)
+{
+    auto script = Arm({
+        [&](TForm& f) {
+            click(f, "BitBtn4");
+            insert("TESTOBS.DB", {{"IDX", 6}, {"TIDX", 2}, {"ZIDX", 2}, {"SMERODP", true}, {"BODY", 1}});
+            click(f, "BitBtn4");
+            insert("TESTOBS.DB", {{"IDX", 8}, {"TIDX", 2}, {"ZIDX", 3}, {"SMERODP", false}, {"BODY", 2}});
+            pressKey(f, Qt::Key_Escape);
+        },
+        Pick(2, 1, 1, "4"),
+        Pick(0, 0, 0, "1"),
+    });
+    eTest->Execute(1);
+    std::vector<StoredQuestion> expected = Test1Stored;
+    expected.push_back({7, 1, 1, false, 1});
+    expected.push_back({9, 1, 4, true, 4});
+    EXPECT_EQ(questionsOf(1), expected);
+    const std::vector<StoredQuestion> others = questionsOf(2);
+    EXPECT_EQ(others, (std::vector<StoredQuestion>{{5, 2, 4, true, 1}, {6, 2, 2, true, 1}, {8, 2, 3, false, 2}}));
+}
+
+// Removing a question added in this visit touches no stored question, even one that another
+// program stored under the same number meanwhile.
+TEST_F(EditorTest, RemovingAQuestionAddedInTheVisitLeavesAnotherProgramsQuestion)
+{
+    auto script = Arm({
+        [&](TForm& f) {
+            click(f, "BitBtn4");
+            insert("TESTOBS.DB", {{"IDX", 6}, {"TIDX", 2}, {"ZIDX", 2}, {"SMERODP", true}, {"BODY", 1}});
+            click(f, "BitBtn5");
+            EXPECT_EQ(GridRows(f, "DBGTestObs"), Test1Rows);
+            pressKey(f, Qt::Key_Escape);
+        },
+        Pick(2, 1, 1, "4"),
+    });
+    eTest->Execute(1);
+    EXPECT_EQ(questionsOf(1), Test1Stored);
+    EXPECT_EQ(questionsOf(2), (std::vector<StoredQuestion>{{5, 2, 4, true, 1}, {6, 2, 2, true, 1}}));
+}
+
 TEST_F(EditorTest, PointsThatAreNoNumberAddNothingAndTheEditorStaysOpen)
 {
     auto script = Arm({
