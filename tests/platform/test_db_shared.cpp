@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -91,6 +94,35 @@ TEST(SharedDatabase, NewKeyIsTakenInsideTheWriteThatStoresTheRow)
     for (; !theirs.Eof(); theirs.Next())
         rows.emplace_back(theirs.FieldByName("IDX").AsInteger(), theirs.FieldByName("ODP").AsString());
     EXPECT_EQ(rows, (std::vector<std::pair<int, QString>>{{1, "cudzia"}, {2, "cudzia"}, {3, "moja"}}));
+}
+
+// Another program holds the write lock for a moment: the post waits for it and then numbers its
+// row above the other's, with no error.
+TEST(SharedDatabase, PostWaitsForAnotherProgramsWriteInsteadOfFailing)
+{
+    ProgramDir dir;
+    TDatabase& database = dir.Connect();
+    TTable log("TESTLOG.DB");
+    log.OnNewKey = [](TDataSet& dataSet) {
+        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx("DBCHEM", "TESTLOG.DB") + 1);
+    };
+    log.Open();
+    std::promise<void> locked;
+    std::thread other([&] {
+        SQLite::Database connection(QDir(dir.DbPath()).filePath("TestLog.db").toStdString(), SQLite::OPEN_READWRITE);
+        connection.exec("BEGIN IMMEDIATE");
+        connection.exec("INSERT INTO TESTLOG (IDX, ODP) VALUES (1, 'cudzia')");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        connection.exec("COMMIT");
+    });
+    locked.get_future().wait();
+    log.Append();
+    log.FieldByName("ODP").SetAsString("moja");
+    EXPECT_NO_THROW(log.Post());
+    other.join();
+    EXPECT_EQ(log.FieldByName("IDX").AsInteger(), 2);
+    EXPECT_FALSE(database.InTransaction());
 }
 
 }  // namespace

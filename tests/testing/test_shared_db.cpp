@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <functional>
 #include <map>
 
 namespace {
@@ -33,12 +34,17 @@ public:
             m_process.kill();
     }
 
-    // Sends one command; its answer, which must begin with "ok".
-    QString send(const QString& command)
+    // Sends one command without waiting for it.
+    void post(const QString& command)
     {
+        m_command = command;
         m_process.write((command + QLatin1Char('\n')).toUtf8());
+    }
+    // The answer to the command posted, which must begin with "ok".
+    QString reply()
+    {
         const QString answer = readLine();
-        EXPECT_TRUE(answer.startsWith(QLatin1String("ok"))) << command.toStdString() << ": " << answer.toStdString();
+        EXPECT_TRUE(answer.startsWith(QLatin1String("ok"))) << m_command.toStdString() << ": " << answer.toStdString();
         return answer;
     }
 
@@ -52,6 +58,7 @@ private:
     }
 
     QProcess m_process;
+    QString m_command;
 };
 
 class SharedDb : public RunTest {};
@@ -83,22 +90,29 @@ TEST_F(SharedDb, TwoProgramsTakingATestAtOnceKeepEachAnswerInItsOwnRun)
     for (int round = 0; round < Rounds; ++round) {
         const int first = round % 2;
         const int order[2] = {first, 1 - first};
-        for (int who : order)
-            drivers[who]->send(QStringLiteral("start %1 1").arg(takers[who].student));
-        for (int q = 0; q < 3; ++q) {
+        // Both programs get the step before either is waited for, so their writes overlap.
+        const auto step = [&](const std::function<QString(int)>& command) {
             for (int who : order)
-                drivers[who]->send(QStringLiteral("type ") + takers[who].typed[q]);
-            if (q == 1 && round % 3 == 0)
-                for (int who : order) {
-                    drivers[who]->send(QStringLiteral("prior"));
-                    drivers[who]->send(QStringLiteral("next"));
-                }
+                drivers[who]->post(command(who));
+            QString answers[2];
+            for (int who : order)
+                answers[who] = drivers[who]->reply();
+            return std::vector<QString>{answers[0], answers[1]};
+        };
+        const auto same = [](const char* command) { return [command](int) { return QString::fromLatin1(command); }; };
+        step([&](int who) { return QStringLiteral("start %1 1").arg(takers[who].student); });
+        for (int q = 0; q < 3; ++q) {
+            step([&](int who) { return QStringLiteral("type ") + takers[who].typed[q]; });
+            if (q == 1 && round % 3 == 0) {
+                step(same("prior"));
+                step(same("next"));
+            }
             if (q < 2)
-                for (int who : order)
-                    drivers[who]->send(QStringLiteral("next"));
+                step(same("next"));
         }
-        for (int who : {order[1], order[0]}) {
-            const int result = drivers[who]->send(QStringLiteral("finish")).mid(3).toInt();
+        const std::vector<QString> finished = step(same("finish"));
+        for (int who : {0, 1}) {
+            const int result = finished[size_t(who)].mid(3).toInt();
             EXPECT_FALSE(studentOfResult.count(result)) << "result " << result << " taken twice";
             studentOfResult[result] = who;
         }
