@@ -243,6 +243,8 @@ void TTable::StoreUpdate()
         statement.bind(int(d->defs.size()) + 1, d->rowid);
         statement.exec();
         statement.reset();
+        if (d->database->Connection().getChanges() == 0)
+            throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno uložiť, iný program ho medzitým zmazal."));
         // A changed key moves the record: follow it.
         for (size_t i = 0; i < d->defs.size(); ++i)
             if (d->defs[i].Name.compare(QLatin1String("IDX"), Qt::CaseInsensitive) == 0 && !m_buffer[int(i)].isNull()

@@ -374,6 +374,30 @@ TEST_F(ChangePassword, RightOldPasswordStoresTheNewOne)
     EXPECT_EQ(person(1).heslo, "");
 }
 
+// Another program removed the chosen student meanwhile: the change is an error, not a message
+// that the password was changed, and no row comes back.
+TEST_F(ChangePassword, StudentRemovedByAnotherProgramIsAnErrorNotAChange)
+{
+    execute({[this](TForm& f) {
+                 chooseRow(f, "Eva");
+                 SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READWRITE);
+                 other.exec("DELETE FROM ZIACI WHERE IDX = 1");
+                 click(f, "BBChp");
+                 click(f, "BBCancel");
+             },
+             [](TForm& f) {
+                 typeText(f, "ENew", "Evka");
+                 typeText(f, "ENewc", "Evka");
+                 click(f, "BitBtn1");
+             },
+             [](TForm& box) {
+                 EXPECT_TRUE(isMessageBox(box));
+                 EXPECT_EQ(messageText(box), "Tabuľka ZIACI: záznam nemožno uložiť, iný program ho medzitým zmazal.");
+                 answer(box, IDOK);
+             }});
+    EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
+}
+
 TEST_F(ChangePassword, WrongOldPasswordIsRefused)
 {
     for (const char* old : {"jano", "Jan", ""}) {
