@@ -347,10 +347,14 @@ protected:
         createStudentList();
     }
 
-    void change(const QString& meno, const QString& oldPassword, const QString& newPassword, std::vector<Step> after)
+    // "Heslo" on the named row; `meanwhile` runs once the row is chosen, as another program would.
+    void change(const QString& meno, const QString& oldPassword, const QString& newPassword, std::vector<Step> after,
+                const std::function<void()>& meanwhile = {})
     {
-        std::vector<Step> steps{[meno](TForm& f) {
+        std::vector<Step> steps{[meno, meanwhile](TForm& f) {
                                     chooseRow(f, meno);
+                                    if (meanwhile)
+                                        meanwhile();
                                     click(f, "BBChp");
                                     click(f, "BBCancel");
                                 },
@@ -378,23 +382,12 @@ TEST_F(ChangePassword, RightOldPasswordStoresTheNewOne)
 // that the password was changed, and no row comes back.
 TEST_F(ChangePassword, StudentRemovedByAnotherProgramIsAnErrorNotAChange)
 {
-    execute({[this](TForm& f) {
-                 chooseRow(f, "Eva");
-                 SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READWRITE);
-                 other.exec("DELETE FROM ZIACI WHERE IDX = 1");
-                 click(f, "BBChp");
-                 click(f, "BBCancel");
-             },
-             [](TForm& f) {
-                 typeText(f, "ENew", "Evka");
-                 typeText(f, "ENewc", "Evka");
-                 click(f, "BitBtn1");
-             },
-             [](TForm& box) {
-                 EXPECT_TRUE(isMessageBox(box));
-                 EXPECT_EQ(messageText(box), "Tabuľka ZIACI: záznam nemožno uložiť, iný program ho medzitým zmazal.");
-                 answer(box, IDOK);
-             }});
+    const auto removeEva = [this] {
+        SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("DELETE FROM ZIACI WHERE IDX = 1");
+    };
+    change("Eva", "", "Evka",
+           {expectMessage("Tabuľka ZIACI: záznam nemožno uložiť, iný program ho medzitým zmazal.", IDOK)}, removeEva);
     EXPECT_EQ(storedIdx(), (std::vector<int>{-1, 0}));
 }
 
