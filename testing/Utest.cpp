@@ -408,13 +408,16 @@ void TFTest::StartResult()
 
 void TFTest::FinishResult()
 {
-    TVysledky->Edit();
-    TVysledky->FieldByName(QStringLiteral("CAS_STOP")).SetAsDateTime(QDateTime::currentDateTime());
-    TVysledky->Post();
     {
+        // The end time and the scores land together: a run is complete or still started.
+        TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName));
+        TVysledky->Edit();
+        TVysledky->FieldByName(QStringLiteral("CAS_STOP")).SetAsDateTime(QDateTime::currentDateTime());
+        TVysledky->Post();
         TEvaluate evaluate(this);
         evaluate.SetDatabase(QStringLiteral("DBCHEM"));
         evaluate.EvaluateTest(ResultIdx());
+        transaction.Commit();
     }
     if (FResultConfirm->ShowModal() == mrYes)
         FVysl->Execute(FStudentIdx, ResultIdx());

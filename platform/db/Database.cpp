@@ -204,7 +204,7 @@ void TDatabase::StartTransaction()
             Connection().exec("BEGIN IMMEDIATE");
         } catch (const SQLite::Exception& e) {
             throw EDatabaseError(QStringLiteral("Databáza %1: transakciu nemožno začať: %2")
-                                     .arg(DatabaseName, e.what()));
+                                     .arg(DatabaseName, storage::Describe(e)));
         }
         m_rollbackOnly = false;
     }
@@ -224,7 +224,7 @@ void TDatabase::Commit()
             Connection().exec("ROLLBACK");
         } catch (...) {
         }
-        throw EDatabaseError(QStringLiteral("Databáza %1: zmeny nemožno uložiť: %2").arg(DatabaseName, e.what()));
+        throw EDatabaseError(QStringLiteral("Databáza %1: zmeny nemožno uložiť: %2").arg(DatabaseName, storage::Describe(e)));
     }
 }
 
