@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/TableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,17 +116,7 @@ QString TDatabase::SchemaName(const QString& tableName)
     return base.toUpper();
 }
 
-QString TDatabase::TableFile(const QString& tableName) const
-{
-    QString name = QFileInfo(tableName).fileName();
-    if (!name.contains(QLatin1Char('.')))
-        name += QLatin1String(".db");
-    const QDir dir(m_directory);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
-}
+QString TDatabase::TableFile(const QString& tableName) const { return ResolveTableFile(m_directory, tableName); }
 
 QString TDatabase::Attach(const QString& tableName)
 {
