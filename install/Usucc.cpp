@@ -35,5 +35,5 @@ TFSucc::TFSucc() : TForm(QStringLiteral("FSucc"))
 
 void TFSucc::SetTablesKept(bool kept)
 {
-    Label1->SetCaption(kept ? Installed + QStringLiteral("\nÚdaje školy v adresári DB zostali zachované.") : Installed);
+    Label1->SetCaption(kept ? Installed + QStringLiteral("\nÚdaje školy v DB zostali zachované.") : Installed);
 }

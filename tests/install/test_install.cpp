@@ -361,7 +361,7 @@ TEST_F(Installer, ReinstallingKeepsTheSchoolsTablesAndReplacesTheProgram)
     Install({[](TForm& f) {
         EXPECT_EQ(&f, FSucc);
         EXPECT_EQ(text(f, "Label1"),
-                  QStringLiteral("Program bol úspešne nainštalovaný.\nÚdaje školy v adresári DB zostali zachované."));
+                  QStringLiteral("Program bol úspešne nainštalovaný.\nÚdaje školy v DB zostali zachované."));
         click(f, "BitBtn1");
     }});
 
