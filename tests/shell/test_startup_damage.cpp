@@ -24,7 +24,12 @@
 namespace {
 
 constexpr uid_t Nobody = 65534;
-constexpr int CannotDropRoot = 125;
+// The exit code of a child that could not become the user nobody (or nobody cannot run it).
+constexpr int CannotRunAsNobody = 125;
+#define SKIP_UNLESS_RUN_AS_NOBODY(start)                                                                          \
+    if ((start).exitCode == CannotRunAsNobody)                                                                    \
+    GTEST_SKIP() << "the tests run as root, and the program cannot be started as the user nobody, for whom alone " \
+                    "a read-only file is read-only"
 
 QString Base(const TTableDef& def) { return QFileInfo(def.File).completeBaseName(); }
 
@@ -65,10 +70,17 @@ Start StartProgram(const ProgramDir& dir, bool readOnly = false)
     if (readOnly && ::geteuid() == 0)
         child.setChildProcessModifier([] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-                ::_exit(CannotDropRoot);
+                ::_exit(CannotRunAsNobody);
         });
     child.start();
     Start start;
+    if (!child.waitForStarted(60000)) {
+        if (readOnly && ::geteuid() == 0)
+            start.exitCode = CannotRunAsNobody;
+        else
+            ADD_FAILURE() << "the start did not begin: " << child.errorString().toStdString();
+        return start;
+    }
     if (!child.waitForFinished(60000)) {
         child.kill();
         child.waitForFinished();
@@ -253,9 +265,7 @@ TEST_P(DamagedTable, EndsTheStartWithOneMessageNamingTheFileAndChangesNothing)
     const auto before = Snapshot(dir.DbPath());
 
     const Start start = StartProgram(dir, damage->readOnly);
-    if (start.exitCode == CannotDropRoot)
-        GTEST_SKIP() << "the tests run as root and cannot start the program as the user nobody, for whom a "
-                        "read-only directory would be read-only";
+    SKIP_UNLESS_RUN_AS_NOBODY(start);
     EXPECT_FALSE(start.crashed) << start.errors.toStdString();
     EXPECT_EQ(start.exitCode, 1) << start.errors.toStdString();
     ASSERT_EQ(start.messages.size(), 1) << start.messages.join(" | ").toStdString();
@@ -295,8 +305,7 @@ TEST(Startup, ReadOnlyDatabaseDirectoryIsNamed)
     ReadOnlyDb readOnly(dir);
     const auto before = Snapshot(dir.DbPath());
     const Start start = StartProgram(dir, true);
-    if (start.exitCode == CannotDropRoot)
-        GTEST_SKIP() << "the tests run as root and cannot start the program as the user nobody";
+    SKIP_UNLESS_RUN_AS_NOBODY(start);
     EXPECT_EQ(start.exitCode, 1) << start.errors.toStdString();
     ASSERT_EQ(start.messages.size(), 1) << start.messages.join(" | ").toStdString();
     EXPECT_EQ(start.messages[0], QStringLiteral("Adresár databázy %1 je len na čítanie, program doň potrebuje zapisovať.")
@@ -323,8 +332,7 @@ TEST(Startup, ReadOnlyTableFileMattersOnlyWhereTheProgramWrites)
         }
         QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         const Start start = StartProgram(dir, true);
-        if (start.exitCode == CannotDropRoot)
-            GTEST_SKIP() << "the tests run as root and cannot start the program as the user nobody";
+        SKIP_UNLESS_RUN_AS_NOBODY(start);
         if (!def->Written) {
             EXPECT_EQ(start.exitCode, 0) << start.errors.toStdString();
             EXPECT_TRUE(start.messages.isEmpty()) << start.messages.join(" | ").toStdString();
