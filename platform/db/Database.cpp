@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -97,6 +98,12 @@ void TDatabase::Close()
         m_transactionDepth = 0;
     }
     m_attached.clear();
+    // Data sets that were never freed (a form whose creation failed) still hold statements:
+    // closing the connection under them would abort the program, so it is left to its end.
+    if (sqlite3_next_stmt(m_connection->getHandle(), nullptr) != nullptr) {
+        static_cast<void>(m_connection.release());
+        return;
+    }
     m_connection.reset();
 }
 

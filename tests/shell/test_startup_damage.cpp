@@ -359,6 +359,40 @@ TEST(Startup, TableLockedByAnotherProgramIsNamed)
         << start.messages[0].toStdString();
 }
 
+// Damage deep inside a table, in a page that only reading all of it finds, gets past the
+// look at start-up and stops a form's creation: the start ends with its message, no crash.
+TEST(Startup, DamageThatOnlyAFormFindsEndsTheStartWithoutACrash)
+{
+    ProgramDir dir(ProgramDir::Shipped);
+    const QString file = dir.DbPath() + "/Zluc.db";
+    int page = 0;
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600) "
+                "INSERT INTO ZLUC (IDX, KIDX, NAZOV) SELECT 1000 + x, 0, 'zlúčenina ' || x FROM n");
+        // A leaf in the middle of the table: neither its first row nor its last.
+        SQLite::Statement leaves(db, "SELECT pageno FROM dbstat WHERE name = 'ZLUC' AND pagetype = 'leaf' ORDER BY path");
+        std::vector<int> pages;
+        while (leaves.executeStep())
+            pages.push_back(leaves.getColumn(0).getInt());
+        ASSERT_GE(pages.size(), 3u);
+        page = pages[pages.size() / 2];
+    }
+    {
+        QFile table(file);
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+        table.seek(qint64(page - 1) * 4096);
+        table.write(QByteArray(4096, '\xee'));
+    }
+    const auto before = Snapshot(dir.DbPath());
+    const Start start = StartProgram(dir);
+    EXPECT_FALSE(start.crashed) << start.errors.toStdString();
+    EXPECT_EQ(start.exitCode, 1) << start.errors.toStdString();
+    ASSERT_FALSE(start.messages.isEmpty());
+    EXPECT_TRUE(start.messages[0].contains("poškodený")) << start.messages.join(" | ").toStdString();
+    EXPECT_EQ(Snapshot(dir.DbPath()), before);
+}
+
 TEST(Startup, ShippedTablesStartTheProgram)
 {
     ProgramDir dir(ProgramDir::Shipped);
