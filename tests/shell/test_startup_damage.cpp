@@ -393,6 +393,19 @@ TEST(Startup, DamageThatOnlyAFormFindsEndsTheStartWithoutACrash)
     EXPECT_EQ(Snapshot(dir.DbPath()), before);
 }
 
+// A table of the program's fields, kinds and key with more beside them is the program's table.
+TEST(Startup, FurtherFieldsAndIndexesDoNoHarm)
+{
+    ProgramDir dir(ProgramDir::Shipped);
+    const TTableDef& def = tables::Vysl();
+    WriteSqliteFile(dir.DbPath() + '/' + def.File,
+                    {QStringLiteral("CREATE TABLE \"%1\" (\"POZNAMKA\" VARCHAR(40), %2, \"TRIEDA\" INTEGER)").arg(def.Name, Columns(def)),
+                     QStringLiteral("CREATE INDEX \"%1_TEST\" ON \"%1\" (\"TEST\", \"ZIAK\")").arg(def.Name)});
+    const Start start = StartProgram(dir);
+    EXPECT_EQ(start.exitCode, 0) << start.errors.toStdString();
+    EXPECT_TRUE(start.messages.isEmpty()) << start.messages.join(" | ").toStdString();
+}
+
 TEST(Startup, ShippedTablesStartTheProgram)
 {
     ProgramDir dir(ProgramDir::Shipped);
