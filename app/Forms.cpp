@@ -1,7 +1,6 @@
 #include "app/Forms.h"
 
 #include "core/TableCheck.h"
-
 #include "editors/Udelc.h"
 #include "editors/Udezluc.h"
 #include "editors/Uetest.h"

@@ -65,7 +65,8 @@ void CheckDatabase(const QString& directory)
         if (!wrong.isEmpty())
             throw EDatabaseError(TableFault(def->Name, file, QStringLiteral("súbor má iné polia, ako program potrebuje: ") + wrong));
     }
-    // Every write journals beside its file, so the directory takes files whatever is written.
+    // A write makes its journal beside the table file: the directory must take new files
+    // whatever table is written.
     if (!CanWriteDirectory(directory))
         throw EDatabaseError(QStringLiteral("Adresár databázy %1 je len na čítanie, program doň potrebuje zapisovať.").arg(shown));
     for (const TTableDef* def : All()) {
