@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include "core/TableCheck.h"
 #include "editors/Udelc.h"
 #include "editors/Udezluc.h"
 #include "editors/Uetest.h"
@@ -7,6 +8,7 @@
 #include "editors/Uqsel.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Guarded.h"
 #include "shell/Uabout.h"
 #include "shell/Uchem.h"
 #include "shell/Uchp.h"
@@ -22,33 +24,47 @@
 #include "testing/Uvysl.h"
 #include "testing/Uvyslsel.h"
 
+namespace {
+
+// A form whose creation fails (its tables cannot be opened) stops the start: the error box
+// says why.
+template <class T>
+bool create(T*& form)
+{
+    return RunGuarded([&form] { Application().CreateForm(form); });
+}
+
+}  // namespace
+
 bool CreateForms()
 {
-    TApplication& application = Application();
-    application.CreateForm(FMain);
+    // Every table is checked before any form reads one: a file at fault ends the start with
+    // one message and is left as it was.
+    if (!RunGuarded([] { tables::CheckDatabase(RunningDatabaseDir()); }))
+        return false;
+    if (!create(FMain))
+        return false;
     // The later forms open their tables at creation: when the main window could not open its
     // own, the error box has said why, and the others would only say it again.
     if (!FMain->Database1.Connected() || !FMain->TZiak->Active() || !FMain->TTest->Active())
         return false;
-    application.CreateForm(FTrain);
+    if (!create(FTrain))
+        return false;
     FTrain->RandomCount = [] { return FMain->RandomCount(); };
-    application.CreateForm(FEZluc);
-    application.CreateForm(FETest);
-    application.CreateForm(FTest);
+    if (!create(FEZluc) || !create(FETest) || !create(FTest))
+        return false;
     FTest->RandomCount = [] { return FMain->RandomCount(); };
-    application.CreateForm(FExitc);
-    application.CreateForm(FDEZluc);
-    application.CreateForm(FDelConfirm);
-    application.CreateForm(FStudSel);
-    application.CreateForm(FQuestSel);
-    application.CreateForm(FTestConfirm);
-    application.CreateForm(FVyslSel);
-    application.CreateForm(FVysl);
-    application.CreateForm(FAbout);
-    application.CreateForm(FResultConfirm);
-    application.CreateForm(Fcp);
-    application.CreateForm(FChp);
-    application.CreateForm(FEAccess);
-    application.CreateForm(F15);
-    return true;
+    return create(FExitc) && create(FDEZluc) && create(FDelConfirm) && create(FStudSel) && create(FQuestSel)
+        && create(FTestConfirm) && create(FVyslSel) && create(FVysl) && create(FAbout) && create(FResultConfirm)
+        && create(Fcp) && create(FChp) && create(FEAccess) && create(F15);
+}
+
+int RunProgram()
+{
+    Application().SetTitle(QStringLiteral("Ardeko zlúčenín"));
+    const bool started = CreateForms();
+    if (started)
+        Application().Run();
+    Application().DestroyForms();
+    return started ? 0 : 1;
 }

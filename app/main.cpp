@@ -1,15 +1,14 @@
 #include "app/Forms.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/Guarded.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
-    Application().SetTitle(QStringLiteral("Ardeko zlúčenín"));
-    const bool started = CreateForms();
-    if (started)
-        Application().Run();
-    Application().DestroyForms();
-    return started ? 0 : 1;
+    // Every handler is guarded; should an error still come this far, the program says why and
+    // ends with exit code 1 rather than crash.
+    int code = 1;
+    RunGuarded([&code] { code = RunProgram(); });
+    return code;
 }

@@ -30,7 +30,7 @@ const TTableDef& Zluc()
 
 const TTableDef& Katg()
 {
-    static const TTableDef def{"KATG", "Katg.db", {{"IDX", I}, {"MENO", A, 64}}, true, {}};
+    static const TTableDef def{"KATG", "Katg.db", {{"IDX", I}, {"MENO", A, 64}}, true, {}, false};
     return def;
 }
 

@@ -15,6 +15,7 @@ struct TTableDef {
     std::vector<TFieldDef> Fields;
     bool Keyed = true;  // IDX is the primary key
     QStringList Indexes;  // secondary indexes for the queries' WHERE fields
+    bool Written = true;  // the program writes it; the categories ship and are only read
 };
 
 namespace tables {

@@ -159,10 +159,16 @@ void TFInstall::Button1Click()
                  .arg(source + Slash + name, destination));
         return false;
     };
+    // A table already at the destination holds the school's data: a reinstallation keeps it,
+    // and lays out the shipped table only where one is missing.
+    bool tablesKept = false;
     while (!InstallCancelled() && counter < DbFiles().size()) {
         ++counter;
         const QString& name = DbFiles()[counter - 1];
-        if (!copy(name, EDestPath->Text() + Slash + DbDir + Slash + name))
+        const QString destination = EDestPath->Text() + Slash + DbDir + Slash + name;
+        if (QFileInfo(destination).isFile())
+            tablesKept = true;
+        else if (!copy(name, destination))
             return;
         FProgress->SetPercent(short(TablesPercent * counter / DbFiles().size()));
     }
@@ -189,6 +195,7 @@ void TFInstall::Button1Click()
                 break;
     }
     FProgress->SetPercent(100);
+    FSucc->SetTablesKept(tablesKept);
     FSucc->ShowModal();
     Close();
 }

@@ -6,6 +6,10 @@
 
 TFSucc* FSucc = nullptr;
 
+namespace {
+const QString Installed = QStringLiteral("Program bol úspešne nainštalovaný.");
+}  // namespace
+
 TFSucc::TFSucc() : TForm(QStringLiteral("FSucc"))
 {
     SetCaption(QStringLiteral("Inštalácia programu Ardeko"));
@@ -18,7 +22,7 @@ TFSucc::TFSucc() : TForm(QStringLiteral("FSucc"))
     Panel1->setGeometry(0, 0, 288, 106);
     Panel1->SetBevelInner(TBevelCut::bvLowered);
 
-    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Program bol úspešne nainštalovaný."));
+    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), Installed);
     Label1->move(24, 22);
 
     BitBtn1 = new TBitBtn(Panel1, QStringLiteral("BitBtn1"));
@@ -27,4 +31,9 @@ TFSucc::TFSucc() : TForm(QStringLiteral("FSucc"))
     BitBtn1->setGeometry(100, 62, 89, 28);
 
     SetActiveControl(BitBtn1);
+}
+
+void TFSucc::SetTablesKept(bool kept)
+{
+    Label1->SetCaption(kept ? Installed + QStringLiteral("\nÚdaje školy v DB zostali zachované.") : Installed);
 }

@@ -12,6 +12,9 @@ class TFSucc : public TForm {
 public:
     TFSucc();
 
+    // Says whether the tables found at the destination were kept, or the shipped ones laid out.
+    void SetTablesKept(bool kept);
+
     TPanel* Panel1;
     TLabel* Label1;
     TBitBtn* BitBtn1;

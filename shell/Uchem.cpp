@@ -170,13 +170,20 @@ TFMain::~TFMain()
     delete TZiak;
 }
 
+QString RunningProgramDir()
+{
+    const QString exe = ExeName();
+    return exe.left(exe.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString RunningDatabaseDir() { return RunningProgramDir() + QStringLiteral("DB"); }
+
 void TFMain::FormCreate()
 {
     // Every path comes from the directory of the running program.
-    const QString exe = ExeName();
-    FProgramDir = exe.left(exe.lastIndexOf(QLatin1Char('/')) + 1);
+    FProgramDir = RunningProgramDir();
     Application().SetHelpFile(FProgramDir + QStringLiteral("Zluc.hlp"));
-    const QString databaseDir = FProgramDir + QStringLiteral("DB");
+    const QString databaseDir = RunningDatabaseDir();
     Database1.Close();
     Database1.Params.clear();
     Database1.Params << QStringLiteral("PATH=") + databaseDir;

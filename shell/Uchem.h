@@ -131,6 +131,11 @@ private:
 
 extern TFMain* FMain;
 
+// The running program's own directory (with its trailing slash), from which every path of the
+// program derives, and the database directory DB below it.
+QString RunningProgramDir();
+QString RunningDatabaseDir();
+
 // "Heslo nebolo zadané správne" in a message box.
 void ShowWrongPassword();
 // The refusal box "Prístup bol zamietnutý.".

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Storage.h"
+#include "platform/db/TableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -104,6 +106,12 @@ void TDatabase::Close()
         m_transactionDepth = 0;
     }
     m_attached.clear();
+    // Data sets that were never freed (a form whose creation failed) still hold statements:
+    // closing the connection under them would abort the program, so it is left to its end.
+    if (sqlite3_next_stmt(m_connection->getHandle(), nullptr) != nullptr) {
+        static_cast<void>(m_connection.release());
+        return;
+    }
     m_connection.reset();
 }
 
@@ -123,17 +131,7 @@ QString TDatabase::SchemaName(const QString& tableName)
     return base.toUpper();
 }
 
-QString TDatabase::TableFile(const QString& tableName) const
-{
-    QString name = QFileInfo(tableName).fileName();
-    if (!name.contains(QLatin1Char('.')))
-        name += QLatin1String(".db");
-    const QDir dir(m_directory);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
-}
+QString TDatabase::TableFile(const QString& tableName) const { return ResolveTableFile(m_directory, tableName); }
 
 QString TDatabase::Attach(const QString& tableName)
 {

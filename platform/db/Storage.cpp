@@ -84,6 +84,9 @@ QVariant Read(const SQLite::Column& column, TFieldType type)
 
 QString Describe(const SQLite::Exception& e)
 {
+    // SQLite refuses to write a file that is no longer where it was opened.
+    if (e.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("súbor bol medzitým zmazaný alebo nahradený iným (%1)").arg(e.what());
     switch (e.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("tabuľku používa iný program (%1)").arg(e.what());

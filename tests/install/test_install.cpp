@@ -10,6 +10,7 @@
 #include "platform/ui/Gauge.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 using namespace ModalScript;
@@ -295,6 +298,78 @@ TEST_F(Installer, DiskPromptCancelledAtOnceStartsNothing)
     WriteScript(Source(installfiles::SetupProgram), "touch \"" + marker.toUtf8() + "\"");
     Install({DiskPrompt([](TForm& f) { pressKey(f, Qt::Key_Escape); }), Success()});
     EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing else comes with the distribution: no file that the database engine keeps beside its
+// tables is shipped as if it were one.
+TEST(Distribution, ShipsNothingButTheInstallerAndWhatItCopies)
+{
+    using namespace installfiles;
+    const QStringList shipped = DbFiles() + QStringList{ProgramFile, FaceFile, FaceLicenceFile, HelpFile, SetupProgram, "install"};
+    for (const QString& name : QDir(BuiltProgramDir() + QStringLiteral("/../dist")).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(shipped.contains(name)) << name.toStdString();
+}
+
+// Stores a row into a table of the installed database.
+void StoreInstalled(const QString& dbDir, const QString& table, const QVariantMap& values)
+{
+    TDatabase database;
+    database.DatabaseName = QStringLiteral("INSTALLED");
+    database.Params << QStringLiteral("PATH=") + dbDir;
+    database.Open();
+    InsertRow(table, values, database.DatabaseName);
+}
+
+// The rows of an installed table file, one field of each.
+QStringList InstalledValues(const QString& file, const QString& table, const QString& field)
+{
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(db, QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY IDX").arg(field, table).toStdString());
+    QStringList values;
+    while (rows.executeStep())
+        values << QString::fromUtf8(rows.getColumn(0).getText());
+    return values;
+}
+
+QByteArray Contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Installing again over an installation the school has used: the program, face and help are
+// replaced, the tables with the school's students and results stay, and a table file that is
+// missing is laid out from the disk.
+TEST_F(Installer, ReinstallingKeepsTheSchoolsTablesAndReplacesTheProgram)
+{
+    SetEngine(false);
+    Install({Success()});
+    const QString db = Dest() + QStringLiteral("/DB");
+    StoreInstalled(db, QStringLiteral("ZIACI"), {{"IDX", 0}, {"MENO", QStringLiteral("Eva")}, {"PRIEZV", QStringLiteral("Malá")}});
+    StoreInstalled(db, QStringLiteral("VYSL"), {{"IDX", 1}, {"TEST", -1}, {"ZIAK", 0}, {"BODY", 7}, {"BODY_ALL", 10}});
+    ASSERT_TRUE(QFile::remove(db + QStringLiteral("/Katg.db")));
+    ASSERT_TRUE(QFile::remove(Installed(installfiles::HelpFile)));
+    WriteScript(Source(Program), "exit 3");
+
+    FInstall->Show();
+    setText(*FInstall, "ESrcPath", SourceDir());
+    setText(*FInstall, "EDestPath", Dest());
+    Install({[](TForm& f) {
+        EXPECT_EQ(&f, FSucc);
+        EXPECT_EQ(text(f, "Label1"),
+                  QStringLiteral("Program bol úspešne nainštalovaný.\nÚdaje školy v DB zostali zachované."));
+        click(f, "BitBtn1");
+    }});
+
+    EXPECT_TRUE(Contents(Installed(Program)).contains("exit 3"));
+    EXPECT_TRUE(QFileInfo(Installed(installfiles::HelpFile)).isFile());
+    EXPECT_EQ(InstalledValues(db + "/Ziaci.db", "ZIACI", "MENO"), (QStringList{QStringLiteral("Učiteľ"), QStringLiteral("Eva")}));
+    EXPECT_EQ(InstalledValues(db + "/Vysl.db", "VYSL", "BODY"), QStringList{"7"});
+    EXPECT_EQ(Contents(db + "/Katg.db"), Contents(Source("Katg.db")));
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
-void InsertRow(const QString& table, const QVariantMap& values)
+void InsertRow(const QString& table, const QVariantMap& values, const QString& alias)
 {
     TTable rows;
+    rows.DatabaseName = alias;
     rows.TableName = table;
     rows.Open();
     rows.Append();
