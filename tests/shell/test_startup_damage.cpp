@@ -1,4 +1,5 @@
 #include "core/Tables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Storage.h"
 #include "support/ProgramDir.h"
 
@@ -41,6 +42,9 @@ QMap<QString, QByteArray> Snapshot(const QString& directory)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The connection's own file holds no data; opening the tables may create it.
+        if (it.fileName() == QLatin1String(TDatabase::MainFileName))
+            continue;
         QByteArray sum = "directory";
         if (!it.fileInfo().isDir()) {
             QFile file(path);
