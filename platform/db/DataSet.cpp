@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QObject>
+#include <QScopeGuard>
 
 TDataSet::TDataSet() = default;
 
@@ -361,9 +362,28 @@ TField& TDataSet::FieldByName(const QString& name) const
 
 QVariant TDataSet::FieldValue(int index) const
 {
-    if (index < 0 || index >= m_buffer.size())
+    const QVector<QVariant>& record = m_shownRecord ? *m_shownRecord : m_buffer;
+    if (index < 0 || index >= record.size())
         return QVariant();
-    return m_buffer[index];
+    return record[index];
+}
+
+void TDataSet::WithRecord(const QVector<QVariant>& values, const std::function<void()>& fn)
+{
+    const QVector<QVariant>* before = m_shownRecord;
+    m_shownRecord = &values;
+    const auto restore = qScopeGuard([&] { m_shownRecord = before; });
+    fn();
+}
+
+bool TDataSet::GotoKey(qint64 key)
+{
+    requireActive(*this);
+    CheckBrowseMode();
+    if (!FetchKey(key))
+        return false;
+    Positioned();
+    return true;
 }
 
 void TDataSet::SetFieldValue(int index, const QVariant& value)

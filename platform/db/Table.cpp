@@ -154,6 +154,75 @@ bool TTable::FetchNext() { return d->move(m_buffer, "next", ">", " ORDER BY rowi
 bool TTable::FetchPrior() { return d->move(m_buffer, "prior", "<", " ORDER BY rowid DESC LIMIT 1", DisplayName()); }
 bool TTable::FetchCurrent() { return d->move(m_buffer, "current", "=", nullptr, DisplayName()); }
 
+bool TTable::FetchKey(qint64 key)
+{
+    const int64_t before = d->rowid;
+    d->rowid = key;
+    if (d->move(m_buffer, "current", "=", nullptr, DisplayName()))
+        return true;
+    d->rowid = before;
+    return false;
+}
+
+qint64 TTable::CurrentKey() const { return d->rowid; }
+
+std::vector<TDisplayRow> TTable::ReadRows(qint64 key, int before, int after)
+{
+    std::vector<TDisplayRow> rows;
+    if (!Active())
+        return rows;
+    // Both sides in one statement, each side by its own key range.
+    const QString range = d->rangeClause(" AND ");
+    const QString side = "SELECT rowid AS k, " + d->columnList + " FROM " + d->qualified + " WHERE rowid %1 ?" + range
+                         + " ORDER BY rowid %2 LIMIT ?";
+    const QString sql = "SELECT * FROM (" + side.arg("<", "DESC") + ") UNION ALL SELECT * FROM ("
+                        + side.arg(">=", "ASC") + ") ORDER BY 1";
+    try {
+        SQLite::Statement& s = d->statement("window", sql);
+        int position = 1;
+        for (int count : {before, after}) {
+            s.bind(position++, int64_t(key));
+            if (!d->rangeField.isEmpty())
+                storage::Bind(s, position++, d->rangeValue, TFieldType::ftInteger);
+            s.bind(position++, qMax(0, count));
+        }
+        rows.reserve(size_t(qMax(0, before) + qMax(0, after)));
+        while (s.executeStep()) {
+            TDisplayRow row;
+            row.key = s.getColumn(0).getInt64();
+            row.values.resize(int(d->defs.size()));
+            for (size_t i = 0; i < d->defs.size(); ++i)
+                row.values[int(i)] = storage::Read(s.getColumn(int(i) + 1), d->defs[i].DataType);
+            rows.push_back(std::move(row));
+        }
+        s.reset();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+    return rows;
+}
+
+bool TTable::KeyBounds(qint64& first, qint64& last)
+{
+    if (!Active())
+        return false;
+    const QString sql = "SELECT MIN(rowid), MAX(rowid) FROM " + d->qualified + d->rangeClause(" WHERE ");
+    try {
+        SQLite::Statement& s = d->statement("bounds", sql);
+        if (!d->rangeField.isEmpty())
+            storage::Bind(s, 1, d->rangeValue, TFieldType::ftInteger);
+        const bool found = s.executeStep() && !s.getColumn(0).isNull();
+        if (found) {
+            first = s.getColumn(0).getInt64();
+            last = s.getColumn(1).getInt64();
+        }
+        s.reset();
+        return found;
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+}
+
 bool TTable::FindKey(const QVariant& key)
 {
     if (!Active())
