@@ -206,11 +206,15 @@ bool TTable::KeyBounds(qint64& first, qint64& last)
 {
     if (!Active())
         return false;
-    const QString sql = "SELECT MIN(rowid), MAX(rowid) FROM " + d->qualified + d->rangeClause(" WHERE ");
+    // Each end by itself, so that each is one look-up and not a scan.
+    const QString from = " FROM " + d->qualified + d->rangeClause(" WHERE ");
+    const QString sql = "SELECT (SELECT MIN(rowid)" + from + "), (SELECT MAX(rowid)" + from + ")";
     try {
         SQLite::Statement& s = d->statement("bounds", sql);
-        if (!d->rangeField.isEmpty())
+        if (!d->rangeField.isEmpty()) {
             storage::Bind(s, 1, d->rangeValue, TFieldType::ftInteger);
+            storage::Bind(s, 2, d->rangeValue, TFieldType::ftInteger);
+        }
         const bool found = s.executeStep() && !s.getColumn(0).isNull();
         if (found) {
             first = s.getColumn(0).getInt64();
