@@ -214,26 +214,30 @@ int TDataSet::MoveBy(int distance)
     requireActive(*this);
     CheckBrowseMode();
     int moved = 0;
-    if (distance > 0) {
-        while (moved < distance && !m_eof) {
-            if (m_hasRecord && FetchNext()) {
-                ++moved;
-                m_bof = false;
-            } else {
-                m_eof = true;
-            }
-        }
-    } else {
-        while (moved > distance && !m_bof) {
-            if (m_hasRecord && FetchPrior()) {
-                --moved;
-                m_eof = false;
-            } else {
-                m_bof = true;
-            }
-        }
+    if (distance > 0 && !m_eof) {
+        moved = m_hasRecord ? FetchBy(distance) : 0;
+        if (moved > 0)
+            m_bof = false;
+        if (moved < distance)
+            m_eof = true;
+    } else if (distance < 0 && !m_bof) {
+        moved = m_hasRecord ? FetchBy(distance) : 0;
+        if (moved < 0)
+            m_eof = false;
+        if (moved > distance)
+            m_bof = true;
     }
     afterMove(moved != 0, distance > 0);
+    return moved;
+}
+
+int TDataSet::FetchBy(int distance)
+{
+    int moved = 0;
+    while (moved < distance && FetchNext())
+        ++moved;
+    while (moved > distance && FetchPrior())
+        --moved;
     return moved;
 }
 

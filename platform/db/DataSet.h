@@ -132,6 +132,9 @@ protected:
     virtual void StoreDelete() = 0;         // remove the current row
     virtual void MasterChanged() {}         // the master moved: re-read the range
     virtual bool FetchKey(qint64 key) = 0;  // load the record of that key
+    // Move up to `distance` records (back when negative) and load the one reached; returns the
+    // distance moved. Row by row unless the storage can do it at once.
+    virtual int FetchBy(int distance);
 
     [[noreturn]] void Fail(const QString& what) const;
     void SetEmptyBuffer();
@@ -199,6 +202,7 @@ protected:
     bool FetchPrior() override;
     bool FetchCurrent() override;
     bool FetchKey(qint64 key) override;
+    int FetchBy(int distance) override;
     void StoreInsert() override;
     void StoreUpdate() override;
     void StoreDelete() override;
@@ -252,6 +256,7 @@ protected:
     bool FetchPrior() override;
     bool FetchCurrent() override;
     bool FetchKey(qint64 key) override;
+    int FetchBy(int distance) override;
     void StoreInsert() override;
     void StoreUpdate() override;
     void StoreDelete() override;

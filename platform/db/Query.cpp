@@ -213,6 +213,15 @@ bool TQuery::FetchKey(qint64 key)
 
 qint64 TQuery::CurrentKey() const { return d->current; }
 
+int TQuery::FetchBy(int distance)
+{
+    const int target = int(std::clamp<qint64>(qint64(d->current) + distance, 0, qint64(d->rows.size()) - 1));
+    const int moved = target - d->current;
+    if (moved != 0)
+        load(d->rows, target, d->current, m_buffer);
+    return moved;
+}
+
 std::vector<TDisplayRow> TQuery::ReadRows(qint64 key, int before, int after)
 {
     // The rows are in memory already: the key is the row's number.

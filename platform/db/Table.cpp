@@ -166,6 +166,41 @@ bool TTable::FetchKey(qint64 key)
 
 qint64 TTable::CurrentKey() const { return d->rowid; }
 
+// One statement for a move of any length; only a move past an end counts the rows there.
+int TTable::FetchBy(int distance)
+{
+    if (distance == 0)
+        return 0;
+    const bool forward = distance > 0;
+    const int steps = forward ? distance : -distance;
+    const QString side = QStringLiteral(" WHERE rowid ") + (forward ? ">" : "<") + " ?" + d->rangeClause(" AND ")
+                         + " ORDER BY rowid" + (forward ? "" : " DESC");
+    const auto bind = [&](SQLite::Statement& s, int count) {
+        s.bind(1, d->rowid);
+        int position = 2;
+        if (!d->rangeField.isEmpty())
+            storage::Bind(s, position++, d->rangeValue, TFieldType::ftInteger);
+        s.bind(position, count);
+    };
+    const QString sql = "SELECT rowid, " + d->columnList + " FROM " + d->qualified + side + " LIMIT 1 OFFSET ?";
+    const QString key = forward ? QStringLiteral("by+") : QStringLiteral("by-");
+    if (d->fetch(m_buffer, key, sql, [&](SQLite::Statement& s) { bind(s, steps - 1); }, DisplayName()))
+        return distance;
+    int available = 0;
+    try {
+        SQLite::Statement& count = d->statement("count" + key, "SELECT COUNT(*) FROM (SELECT 1 FROM " + d->qualified + side + " LIMIT ?)");
+        bind(count, steps);
+        count.executeStep();
+        available = count.getColumn(0).getInt();
+        count.reset();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+    if (available == 0 || !d->fetch(m_buffer, key, sql, [&](SQLite::Statement& s) { bind(s, available - 1); }, DisplayName()))
+        return 0;
+    return forward ? available : -available;
+}
+
 std::vector<TDisplayRow> TTable::ReadRows(qint64 key, int before, int after)
 {
     std::vector<TDisplayRow> rows;
