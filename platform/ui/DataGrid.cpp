@@ -404,8 +404,8 @@ public:
         }
         const int before = rowCount();
         const int after = next.count + (next.insertRow ? 1 : 0);
-        const int firstRead = qMin(s.base, next.base);
-        const int lastRead = qMax(s.end(), next.end()) - 1;
+        const int oldBase = s.base;
+        const int oldEnd = s.end();
         const int oldCurrent = s.current;
         if (after > before) {
             beginInsertRows(QModelIndex(), before, after - 1);
@@ -420,7 +420,11 @@ public:
         }
         if (rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        repaintIndicator(qMin(qMin(firstRead, oldCurrent), s.current), qMax(qMax(lastRead, oldCurrent), s.current));
+        // Each range by itself: one spanning two far windows would touch every row between.
+        repaintIndicator(oldBase, oldEnd - 1);
+        repaintIndicator(s.base, s.end() - 1);
+        repaintIndicator(oldCurrent, oldCurrent);
+        repaintIndicator(s.current, s.current);
     }
 
     // The indicator column of the rows first .. last, within the grid's rows.
@@ -835,7 +839,9 @@ void TDBGrid::moveToRow(int row)
             const int before = d->shown.current;
             d->shown.current = row;
             d->shown.currentKey = key;
-            static_cast<TDBGridModel*>(d->model)->repaintIndicator(qMin(before, row), qMax(before, row));
+            auto* model = static_cast<TDBGridModel*>(d->model);
+            model->repaintIndicator(before, before);
+            model->repaintIndicator(row, row);
         }
     } catch (...) {
         syncCurrent(true);
