@@ -109,7 +109,7 @@ void TEvaluate::EvaluateTest(int resultIdx)
         for (const TDisplayRow& row : asked.ReadRows(0, 0, asked.RecordCount()))
             compounds[row.values[0].toInt()] = {row.values[1].toString(), row.values[2].toString()};
         asked.Close();
-        QStringList wrong;
+        QList<int> wrong;
         for (const TDisplayRow& row : FLog->ReadRows(0, 0, FLog->RecordCount())) {
             const qint16 value = qint16(row.values[points].toInt());
             pointsAll = qint16(pointsAll + value);
@@ -120,15 +120,20 @@ void TEvaluate::EvaluateTest(int resultIdx)
                 pointsWon = qint16(pointsWon + value);
                 ++rightAnswers;
             } else {
-                wrong << QString::number(row.values[idx].toLongLong());
+                wrong << row.values[idx].toInt();
             }
         }
         // The wrong answers lose their points in one statement.
         if (!wrong.isEmpty()) {
+            QStringList marks;
+            for (int i = 0; i < wrong.size(); ++i)
+                marks << QStringLiteral(":W%1").arg(i);
             TQuery zero({QStringLiteral("UPDATE ") + FLogTable + QStringLiteral(" SET HODN = 0 WHERE TIDX = :TEST AND IDX IN (")
-                         + wrong.join(QLatin1Char(',')) + QStringLiteral(")")});
+                         + marks.join(QLatin1Char(',')) + QStringLiteral(")")});
             zero.DatabaseName = FLog->DatabaseName;
             zero.ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
+            for (int i = 0; i < wrong.size(); ++i)
+                zero.ParamByName(marks[i].mid(1)).SetAsInteger(wrong[i]);
             zero.ExecSQL();
         }
         FLog->Close();
