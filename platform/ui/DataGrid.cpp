@@ -197,9 +197,13 @@ struct TDBGrid::Impl {
         const qint64 key = data->CurrentKey();
         // The cursor keeps its grid row while it stays on the record or within the rows read.
         int row = -1;
+        const int at = shown.indexOf(key);
         if (shown.current >= 0 && !shown.insertRow && key == shown.currentKey)
             row = shown.current;
-        else if (const int at = shown.indexOf(key); at >= 0)
+        else if (at >= 0 && next.count < shown.count && at > 0 && shown.keys[size_t(at - 1)] == shown.currentKey
+                 && shown.current == shown.base + at - 1)
+            row = shown.current;  // the current record went: the one after it takes its row
+        else if (at >= 0)
             row = shown.base + at;
         const bool estimated = row < 0;
         if (estimated)

@@ -208,6 +208,25 @@ TEST_F(LargeGridTest, RefreshShowsARowAnotherConnectionInserted)
     EXPECT_EQ(grid->Row(), 1);
 }
 
+// Deleting a record in the middle of a large table: the record after it takes its row.
+TEST_F(LargeGridTest, TheRecordAfterADeletedOneTakesItsRow)
+{
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    const int row = topRow() + 3;
+    press(Qt::LeftButton, row, 1);
+    const int idx = cursorIdx();
+    table.Delete();
+    settle();
+    EXPECT_EQ(grid->RowCount(), Rows - 1);
+    EXPECT_EQ(cursorIdx(), idx + 1);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_EQ(grid->CellText(row, 1), QStringLiteral("Test %1").arg(idx + 1));
+    EXPECT_EQ(grid->CellText(row - 1, 1), QStringLiteral("Test %1").arg(idx - 1));
+    EXPECT_EQ(topRow(), row - 3);
+}
+
 // A hidden grid reads nothing until it is shown.
 TEST_F(LargeGridTest, AHiddenGridReadsWhenShown)
 {
