@@ -47,6 +47,7 @@ struct Window {
     int count = 0;          // the data set's rows, without a record being inserted
     int base = 0;           // the grid row of rows[0]
     bool exactBase = true;  // base was counted from the first row, not estimated
+    bool exactEnd = false;  // the last row read is the data set's last
     std::vector<qint64> keys;
     QVector<QStringList> rows;
     int current = -1;       // the cursor's grid row
@@ -144,7 +145,7 @@ struct TDBGrid::Impl {
     {
         window.base = 0;
         window.exactBase = true;
-        window.count = qMax(window.count, window.end());
+        window.count = window.exactEnd ? window.end() : qMax(window.count, window.end());
     }
 
     // The last row of the data set is in the window: it is the grid's last.
@@ -153,6 +154,7 @@ struct TDBGrid::Impl {
         if (!window.exactBase)
             window.base = qMax(0, window.count - int(window.rows.size()));
         window.count = window.end();
+        window.exactEnd = true;
     }
 
     // The grid row of the key, estimated from its place between the first and the last key.
@@ -249,9 +251,20 @@ struct TDBGrid::Impl {
             }
             return;
         }
+        // A jump counts again: rows another program added or removed show at the latest here.
+        next.count = data.RecordCount();
+        if (next.count == 0) {
+            QVector<Column> columns = std::move(next.columns);
+            next = Window();
+            next.columns = std::move(columns);
+            return;
+        }
+        last = qMin(last, next.count - 1);
+        first = qMin(first, last);
         const int span = last - first + 1;
         next.keys.clear();
         next.rows.clear();
+        next.exactEnd = false;
         if (first <= page + Margin) {
             std::vector<TDisplayRow> rows = data.ReadRows(std::numeric_limits<qint64>::min(), 0, last + 1 + Margin);
             const bool atEnd = int(rows.size()) < last + 1 + Margin;
@@ -289,6 +302,7 @@ struct TDBGrid::Impl {
         const int keepTo = last + page + 2 * Margin;
         if (next.end() > keepTo + 1 && keepTo + 1 > next.base) {
             const int drop = next.end() - (keepTo + 1);
+            next.exactEnd = false;
             next.keys.erase(next.keys.end() - drop, next.keys.end());
             next.rows.remove(next.rows.size() - drop, drop);
         }
@@ -721,6 +735,9 @@ void TDBGrid::ensureRows(int first, int last)
             next.current = next.base + at;
         next.current = qMin(next.current, next.count - 1);
     }
+    // Nothing new (the rows are not there after all): leave it, or each repaint would read again.
+    if (next.base == shown.base && next.count == shown.count && next.keys == shown.keys)
+        return;
     const int current = shown.current;
     static_cast<TDBGridModel*>(d->model)->replace(std::move(next));
     if (shown.current != current)
@@ -822,6 +839,7 @@ void TDBGrid::moveToRow(int row)
     try {
         ensureRows(row, row);
         const Window& shown = d->shown;
+        row = qMin(row, shown.count - 1);
         const bool chosenRead = shown.has(row);
         const qint64 key = chosenRead ? shown.keys[size_t(row - shown.base)] : 0;
         d->ownMove = true;

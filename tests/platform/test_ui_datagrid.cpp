@@ -198,7 +198,6 @@ TEST_F(LargeGridTest, RefreshShowsARowAnotherConnectionInserted)
         writer.Post();
         writer.Close();
     }
-    other.Close();
     table.Refresh();
     settle();
     EXPECT_EQ(grid->RowCount(), Rows + 1);
@@ -206,6 +205,23 @@ TEST_F(LargeGridTest, RefreshShowsARowAnotherConnectionInserted)
     EXPECT_EQ(grid->CellText(1, 1), "Test 1");
     EXPECT_EQ(cursorIdx(), 1);
     EXPECT_EQ(grid->Row(), 1);
+
+    // Most rows go behind the grid's back: scrolling still shows rows that are there, and
+    // reaching an end the grid shrinks to them.
+    other.Connection().exec("DELETE FROM \"TEST\".\"TEST\" WHERE IDX > 99");
+    other.Close();
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    const int top = topRow();
+    EXPECT_EQ(grid->CellText(top + 1, 1), QStringLiteral("Test %1").arg(grid->CellText(top, 1).mid(5).toInt() + 1));
+    grid->setFocus();
+    pressKey(form, Qt::Key_End, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(grid->RowCount(), 100);
+    EXPECT_EQ(cursorIdx(), 99);
+    EXPECT_EQ(grid->Row(), 99);
+    EXPECT_EQ(grid->CellText(99, 1), "Test 99");
 }
 
 // Deleting a record in the middle of a large table: the record after it takes its row.
