@@ -243,6 +243,38 @@ TEST_F(LargeGridTest, TheRecordAfterADeletedOneTakesItsRow)
     EXPECT_EQ(topRow(), row - 3);
 }
 
+// A record inserted into a large table shows as the last row, edited in place, and takes its
+// place among the rows when posted.
+TEST_F(LargeGridTest, InsertingShowsTheNewRowLastThenInItsPlace)
+{
+    grid->SetOptions(grid->Options() & ~TDBGridOptions(dgRowSelect));
+    grid->SetOptions(grid->Options() | dgEditing);
+    texts = 0;
+    table.Append();
+    table.FieldByName("IDX").SetAsInteger(Rows / 2 * 10 + 5);  // not among the keys: goes to the end
+    settle();
+    ASSERT_EQ(grid->RowCount(), Rows + 1);
+    EXPECT_EQ(grid->Row(), Rows);
+    EXPECT_EQ(grid->model()->headerData(Rows, Qt::Vertical).toString(), "*");
+    EXPECT_EQ(grid->CellText(Rows - 1, 1), QStringLiteral("Test %1").arg(Rows));
+    EXPECT_LT(texts, 100);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(Rows, 1));
+    typeText(form, "DBGTesty", QStringLiteral("Nový"));
+    pressKey(form, Qt::Key_Return);
+    EXPECT_EQ(table.FieldByName("NAZOV").AsString(), "Nový");
+
+    table.Post();
+    settle();
+    EXPECT_EQ(grid->RowCount(), Rows + 1);
+    EXPECT_EQ(grid->CellText(grid->Row(), 1), "Nový");
+    EXPECT_EQ(grid->CellText(grid->Row() - 1, 1), QStringLiteral("Test %1").arg(Rows));
+    pressKey(form, Qt::Key_Home, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(cursorIdx(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+}
+
 // A hidden grid reads nothing until it is shown.
 TEST_F(LargeGridTest, AHiddenGridReadsWhenShown)
 {
