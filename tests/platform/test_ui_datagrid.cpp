@@ -275,6 +275,25 @@ TEST_F(LargeGridTest, InsertingShowsTheNewRowLastThenInItsPlace)
     EXPECT_EQ(grid->Row(), 0);
 }
 
+// Opening the table and refreshing the grid at once reads the rows once, not again later.
+TEST_F(LargeGridTest, OpeningAndRefreshingReadsTheRowsOnce)
+{
+    table.Close();
+    settle();
+    texts = 0;
+    table.Open();
+    settle();
+    const int once = texts;
+    EXPECT_GT(once, 0);
+    table.Close();
+    settle();
+    texts = 0;
+    table.Open();
+    grid->Refresh();
+    settle();
+    EXPECT_EQ(texts, once);
+}
+
 // A hidden grid reads nothing until it is shown.
 TEST_F(LargeGridTest, AHiddenGridReadsWhenShown)
 {
