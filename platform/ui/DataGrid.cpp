@@ -661,6 +661,7 @@ void TDBGrid::Refresh()
 void TDBGrid::readNow()
 {
     d->stale = false;
+    // The row height first: set once the rows are there, it would be set on each of them.
     layOutColumns();
     Window next;
     try {
