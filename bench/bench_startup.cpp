@@ -33,7 +33,9 @@
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -129,13 +131,18 @@ void shutDown()
     QCoreApplication::processEvents();
 }
 
-// Peak memory of a fresh process that starts up once, in megabytes.
+// Peak memory of a fresh process that starts up once, in megabytes: the median of three.
 double peakMegabytes(const QString& dir)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-start-up"), dir});
-    child.waitForFinished(60000);
-    return QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble() / 1024.0;
+    std::vector<double> peaks;
+    for (int i = 0; i < 3; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-start-up"), dir});
+        child.waitForFinished(60000);
+        peaks.push_back(QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble() / 1024.0);
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[1];
 }
 
 void BM_StartUp(benchmark::State& state)

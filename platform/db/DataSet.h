@@ -104,7 +104,7 @@ public:
     virtual QString DisplayName() const = 0;
 
     // Set-based reads for a view, none of them moving the cursor. A key orders the rows as the
-    // cursor walks them (a table's key, a query's row number).
+    // cursor walks them (a table's rowid, which is IDX where it has a key; a query's row number).
     // In one statement: up to `before` rows just before `key` and up to `after` rows from it
     // on, in order.
     virtual std::vector<TDisplayRow> ReadRows(qint64 key, int before, int after) = 0;
