@@ -53,6 +53,7 @@ struct Window {
     int current = -1;       // the cursor's grid row
     qint64 currentKey = 0;
     bool insertRow = false;  // the last grid row is a record being inserted
+    bool filled = false;     // read from the open data set
 
     int end() const { return base + int(rows.size()); }
     bool has(int row) const { return row >= base && row < end(); }
@@ -182,7 +183,9 @@ struct TDBGrid::Impl {
         if (!data || !data->Active())
             return next;
         next.columns = columnsOf(*data);
-        if (editing(data)) {
+        next.filled = true;
+        // A grid shown only now reads its rows even while a record is edited.
+        if (editing(data) && shown.filled) {
             // The record being edited shows from the buffer; the rows stay as read.
             QVector<Column> columns = std::move(next.columns);
             next = shown;
@@ -193,8 +196,12 @@ struct TDBGrid::Impl {
             }
             return next;
         }
-        if (data->IsEmpty())
+        const bool inserting = data->State() == TDataSetState::dsInsert;
+        if (data->IsEmpty() || (inserting && data->RecordCount() == 0)) {
+            next.insertRow = inserting;
+            next.current = inserting ? 0 : -1;
             return next;
+        }
         next.count = data->RecordCount();
         const qint64 key = data->CurrentKey();
         // The cursor keeps its grid row while it stays on the record or within the rows read.
@@ -223,6 +230,10 @@ struct TDBGrid::Impl {
         next.count = qMax(next.count, next.end());
         next.currentKey = key;
         next.current = next.base + before;
+        if (inserting) {
+            next.insertRow = true;
+            next.current = next.count;
+        }
         return next;
     }
 

@@ -309,4 +309,25 @@ TEST_F(LargeGridTest, AHiddenGridReadsWhenShown)
     EXPECT_EQ(grid->Row(), Rows - 1);
 }
 
+// A grid first shown while a record is being inserted shows the rows and the new one last.
+TEST_F(LargeGridTest, AGridFirstShownWhileInsertingShowsTheRowsAndTheNewOne)
+{
+    auto* later = new TDBGrid(form.Client(), QStringLiteral("DBGLater"));
+    later->setGeometry(6, 10, 495, 151);
+    later->hide();
+    later->SetDataSource(&source);
+    table.Last();
+    table.Append();
+    settle();
+    later->show();
+    settle();
+    ASSERT_EQ(later->RowCount(), Rows + 1);
+    EXPECT_EQ(later->Row(), Rows);
+    EXPECT_EQ(later->CellText(Rows - 1, 1), QStringLiteral("Test %1").arg(Rows));
+    table.Cancel();
+    settle();
+    EXPECT_EQ(later->RowCount(), Rows);
+    EXPECT_EQ(later->Row(), Rows - 1);
+}
+
 }  // namespace
