@@ -240,8 +240,10 @@ int TFETest::NextQuestionIdx()
 {
     int highest = NextIdxByMaximum(*QMaxTestObs) - 1;
     QMaxTestObs->Close();
-    for (TTmp->First(); !TTmp->Eof(); TTmp->Next())
-        highest = std::max(highest, TTmp->FieldByName(QStringLiteral("IDX")).AsInteger());
+    // The visit's own questions by one statement too, not by walking the list.
+    TTmp->CheckBrowseMode();
+    TQuery maxTmp({QStringLiteral("SELECT MAX(IDX) FROM ") + tables::WorkTable().Name});
+    highest = std::max(highest, NextIdxByMaximum(maxTmp) - 1);
     return highest + 1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -159,11 +160,13 @@ void TFQuestSel::RefreshList()
         const int current = QZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
         QZluc->Close();
         QZluc->Open();
-        for (QZluc->First(); !QZluc->Eof(); QZluc->Next())
-            if (QZluc->FieldByName(QStringLiteral("IDX")).AsInteger() == current)
-                break;
-        if (QZluc->Eof())
-            QZluc->First();
+        // Found among the rows as read, then one move to it.
+        const int idx = QZluc->FieldByName(QStringLiteral("IDX")).Index();
+        const std::vector<TDisplayRow> rows = QZluc->ReadRows(0, 0, QZluc->RecordCount());
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const TDisplayRow& row) { return row.values[idx].toInt() == current; });
+        if (found != rows.end())
+            QZluc->GotoKey(found->key);
     }
     DBGZluc->Refresh();
 }

@@ -8,6 +8,7 @@
 #include "platform/sys/Cp1250.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -69,6 +70,7 @@ void TEvaluate::SetDatabase(const QString& databaseName)
 
 void TEvaluate::OpenLog(const QString& tableName)
 {
+    FLogTable = tableName;
     FLog->SQL = QStringList{QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE TIDX = :TEST")};
     FLog->ParamByName(QStringLiteral("TEST")).SetAsInteger(0);
 }
@@ -82,7 +84,6 @@ void TEvaluate::EvaluateTest(int resultIdx)
                                  .arg(resultIdx));
 
     OpenLog(QStringLiteral("Testlog"));
-    FLog->RequestLive = true;
     FLog->Close();
     FLog->ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
 
@@ -93,22 +94,49 @@ void TEvaluate::EvaluateTest(int resultIdx)
         qint16 pointsAll = 0;
         qint16 pointsWon = 0;
         qint16 rightAnswers = 0;
-        TField& points = FLog->FieldByName(QStringLiteral("HODN"));
-        const TField& compound = FLog->FieldByName(QStringLiteral("ZIDX"));
-        const TField& direction = FLog->FieldByName(QStringLiteral("DIR"));
-        const TField& answer = FLog->FieldByName(QStringLiteral("ODP"));
-        for (FLog->First(); !FLog->Eof(); FLog->Next()) {
-            const qint16 value = qint16(points.AsInteger());
+        const int idx = FLog->FieldByName(QStringLiteral("IDX")).Index();
+        const int points = FLog->FieldByName(QStringLiteral("HODN")).Index();
+        const int compound = FLog->FieldByName(QStringLiteral("ZIDX")).Index();
+        const int direction = FLog->FieldByName(QStringLiteral("DIR")).Index();
+        const int answer = FLog->FieldByName(QStringLiteral("ODP")).Index();
+        // The run's compounds in one read, not one look-up per answer.
+        TQuery asked({QStringLiteral("SELECT IDX, VZOREC, NAZOV FROM zluc WHERE IDX IN (SELECT ZIDX FROM ") + FLogTable
+                      + QStringLiteral(" WHERE TIDX = :TEST)")});
+        asked.DatabaseName = FLog->DatabaseName;
+        asked.ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
+        asked.Open();
+        std::map<int, std::pair<QString, QString>> compounds;
+        for (const TDisplayRow& row : asked.ReadRows(0, 0, asked.RecordCount()))
+            compounds[row.values[0].toInt()] = {row.values[1].toString(), row.values[2].toString()};
+        asked.Close();
+        QList<int> wrong;
+        for (const TDisplayRow& row : FLog->ReadRows(0, 0, FLog->RecordCount())) {
+            const qint16 value = qint16(row.values[points].toInt());
             pointsAll = qint16(pointsAll + value);
-            if (CheckAnswer(compound.AsInteger(), direction.AsBoolean(), answer.AsString())) {
+            const auto found = compounds.find(row.values[compound].toInt());
+            if (found != compounds.end()
+                && IsRightAnswer(found->second.first, found->second.second, row.values[direction].toBool(),
+                                 row.values[answer].toString())) {
                 pointsWon = qint16(pointsWon + value);
                 ++rightAnswers;
             } else {
-                FLog->Edit();
-                points.SetAsInteger(0);
-                FLog->Post();
+                wrong << row.values[idx].toInt();
             }
         }
+        // The wrong answers lose their points in one statement.
+        if (!wrong.isEmpty()) {
+            QStringList marks;
+            for (int i = 0; i < wrong.size(); ++i)
+                marks << QStringLiteral(":W%1").arg(i);
+            TQuery zero({QStringLiteral("UPDATE ") + FLogTable + QStringLiteral(" SET HODN = 0 WHERE TIDX = :TEST AND IDX IN (")
+                         + marks.join(QLatin1Char(',')) + QStringLiteral(")")});
+            zero.DatabaseName = FLog->DatabaseName;
+            zero.ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
+            for (int i = 0; i < wrong.size(); ++i)
+                zero.ParamByName(marks[i].mid(1)).SetAsInteger(wrong[i]);
+            zero.ExecSQL();
+        }
+        FLog->Close();
         FVysl->Edit();
         FVysl->FieldByName(QStringLiteral("BODY_ALL")).SetAsInteger(pointsAll);
         FVysl->FieldByName(QStringLiteral("BODY")).SetAsInteger(pointsWon);
@@ -127,10 +155,15 @@ bool TEvaluate::CheckAnswer(int compoundIdx, bool direction, const QString& answ
 {
     if (!FZluc->FindKey(compoundIdx))
         return false;
+    return IsRightAnswer(FZluc->FieldByName(QStringLiteral("VZOREC")).AsString(),
+                         FZluc->FieldByName(QStringLiteral("NAZOV")).AsString(), direction, answer);
+}
+
+bool TEvaluate::IsRightAnswer(const QString& formula, const QString& name, bool direction, const QString& answer)
+{
     if (!direction)
-        return FZluc->FieldByName(QStringLiteral("VZOREC")).AsString() == DisplayToFormula(answer);
-    return upperAscii(FoldDiacritics(FZluc->FieldByName(QStringLiteral("NAZOV")).AsString()))
-        == upperAscii(FoldDiacritics(answer));
+        return formula == DisplayToFormula(answer);
+    return upperAscii(FoldDiacritics(name)) == upperAscii(FoldDiacritics(answer));
 }
 
 QString TEvaluate::FoldDiacritics(const QString& text)

@@ -27,6 +27,8 @@ public:
     // True when the answer is right. A formula answer (direction false) is in display form.
     // A compound that ZLUC does not hold makes every answer wrong.
     bool CheckAnswer(int compoundIdx, bool direction, const QString& answer);
+    // The same judgement on a compound's formula and name as read.
+    static bool IsRightAnswer(const QString& formula, const QString& name, bool direction, const QString& answer);
     // The lower-case Slovak letters of the fold table become their base letters.
     static QString FoldDiacritics(const QString& text);
 
@@ -35,6 +37,7 @@ public:
 private:
     QObject* FOwner;
     std::unique_ptr<TQuery> FLog;
+    QString FLogTable;
     std::unique_ptr<TTable> FZluc;
     std::unique_ptr<TTable> FVysl;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QObject>
+#include <QScopeGuard>
 
 TDataSet::TDataSet() = default;
 
@@ -214,26 +215,30 @@ int TDataSet::MoveBy(int distance)
     requireActive(*this);
     CheckBrowseMode();
     int moved = 0;
-    if (distance > 0) {
-        while (moved < distance && !m_eof) {
-            if (m_hasRecord && FetchNext()) {
-                ++moved;
-                m_bof = false;
-            } else {
-                m_eof = true;
-            }
-        }
-    } else {
-        while (moved > distance && !m_bof) {
-            if (m_hasRecord && FetchPrior()) {
-                --moved;
-                m_eof = false;
-            } else {
-                m_bof = true;
-            }
-        }
+    if (distance > 0 && !m_eof) {
+        moved = m_hasRecord ? FetchBy(distance) : 0;
+        if (moved > 0)
+            m_bof = false;
+        if (moved < distance)
+            m_eof = true;
+    } else if (distance < 0 && !m_bof) {
+        moved = m_hasRecord ? FetchBy(distance) : 0;
+        if (moved < 0)
+            m_eof = false;
+        if (moved > distance)
+            m_bof = true;
     }
     afterMove(moved != 0, distance > 0);
+    return moved;
+}
+
+int TDataSet::FetchBy(int distance)
+{
+    int moved = 0;
+    while (moved < distance && FetchNext())
+        ++moved;
+    while (moved > distance && FetchPrior())
+        --moved;
     return moved;
 }
 
@@ -368,9 +373,28 @@ TField& TDataSet::FieldByName(const QString& name) const
 
 QVariant TDataSet::FieldValue(int index) const
 {
-    if (index < 0 || index >= m_buffer.size())
+    const QVector<QVariant>& record = m_shownRecord ? *m_shownRecord : m_buffer;
+    if (index < 0 || index >= record.size())
         return QVariant();
-    return m_buffer[index];
+    return record[index];
+}
+
+void TDataSet::WithRecord(const QVector<QVariant>& values, const std::function<void()>& fn)
+{
+    const QVector<QVariant>* before = m_shownRecord;
+    m_shownRecord = &values;
+    const auto restore = qScopeGuard([&] { m_shownRecord = before; });
+    fn();
+}
+
+bool TDataSet::GotoKey(qint64 key)
+{
+    requireActive(*this);
+    CheckBrowseMode();
+    if (!FetchKey(key))
+        return false;
+    Positioned();
+    return true;
 }
 
 void TDataSet::SetFieldValue(int index, const QVariant& value)

@@ -24,6 +24,13 @@ struct TFieldDef {
     int Size = 0;  // characters of a string field
 };
 
+// A row read for display without moving the cursor: its key in the data set's order and its
+// values.
+struct TDisplayRow {
+    qint64 key = 0;
+    QVector<QVariant> values;
+};
+
 // The behaviour common to tables and queries: states, moves, the record buffer, editing and
 // the events. The storage behind it is the subclass's.
 class TDataSet {
@@ -99,6 +106,21 @@ public:
     // A name for messages: the table or the query's table.
     virtual QString DisplayName() const = 0;
 
+    // Set-based reads for a view, none of them moving the cursor. A key orders the rows as the
+    // cursor walks them (a table's rowid, which is IDX where it has a key; a query's row number).
+    // In one statement: up to `before` rows just before `key` and up to `after` rows from it
+    // on, in order.
+    virtual std::vector<TDisplayRow> ReadRows(qint64 key, int before, int after) = 0;
+    // The first and the last key; false when there are no rows.
+    virtual bool KeyBounds(qint64& first, qint64& last) = 0;
+    // The current record's key; meaningful while it has one in browse or edit state.
+    virtual qint64 CurrentKey() const = 0;
+    // Moves to the record of that key as a look-up would; false and no move when there is none.
+    bool GotoKey(qint64 key);
+    // Runs `fn` with the fields reading `values` in place of the current record, for the
+    // display texts of a row read by ReadRows.
+    void WithRecord(const QVector<QVariant>& values, const std::function<void()>& fn);
+
 protected:
     // Storage hooks. A Fetch* loads the record into m_buffer and returns whether there was one.
     virtual void DoOpen(std::vector<TFieldDef>& fields) = 0;
@@ -112,6 +134,10 @@ protected:
     virtual void StoreUpdate() = 0;         // write m_buffer over the current row
     virtual void StoreDelete() = 0;         // remove the current row
     virtual void MasterChanged() {}         // the master moved: re-read the range
+    virtual bool FetchKey(qint64 key) = 0;  // load the record of that key
+    // Move up to `distance` records (back when negative) and load the one reached; returns the
+    // distance moved. Row by row unless the storage can do it at once.
+    virtual int FetchBy(int distance);
 
     [[noreturn]] void Fail(const QString& what) const;
     void SetEmptyBuffer();
@@ -134,6 +160,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_modified = false;
+    const QVector<QVariant>* m_shownRecord = nullptr;  // WithRecord's values
     QVector<QVariant> m_saved;  // the record before Edit, for Cancel
     bool m_savedHasRecord = false;
     std::vector<std::unique_ptr<TField>> m_fields;
@@ -157,6 +184,9 @@ public:
     // Moves to the first record whose field equals the value.
     bool Locate(const QString& fieldName, const QVariant& value);
     int RecordCount() override;
+    std::vector<TDisplayRow> ReadRows(qint64 key, int before, int after) override;
+    bool KeyBounds(qint64& first, qint64& last) override;
+    qint64 CurrentKey() const override;
 
     // Creates the table file anew with these fields; a field named IDX becomes the key unless
     // keyed is false. Needs a connected database.
@@ -174,6 +204,8 @@ protected:
     bool FetchNext() override;
     bool FetchPrior() override;
     bool FetchCurrent() override;
+    bool FetchKey(qint64 key) override;
+    int FetchBy(int distance) override;
     void StoreInsert() override;
     void StoreUpdate() override;
     void StoreDelete() override;
@@ -212,6 +244,9 @@ public:
     TParam& ParamByName(const QString& name);
     void ExecSQL();  // runs a statement that returns no rows
     int RecordCount() override;
+    std::vector<TDisplayRow> ReadRows(qint64 key, int before, int after) override;
+    bool KeyBounds(qint64& first, qint64& last) override;
+    qint64 CurrentKey() const override;
 
     QString DisplayName() const override;
 
@@ -223,6 +258,8 @@ protected:
     bool FetchNext() override;
     bool FetchPrior() override;
     bool FetchCurrent() override;
+    bool FetchKey(qint64 key) override;
+    int FetchBy(int distance) override;
     void StoreInsert() override;
     void StoreUpdate() override;
     void StoreDelete() override;

@@ -4,6 +4,7 @@
 #include "platform/db/Storage.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -204,6 +205,45 @@ bool TQuery::FetchLast() { return load(d->rows, int(d->rows.size()) - 1, d->curr
 bool TQuery::FetchNext() { return load(d->rows, d->current + 1, d->current, m_buffer); }
 bool TQuery::FetchPrior() { return load(d->rows, d->current - 1, d->current, m_buffer); }
 bool TQuery::FetchCurrent() { return load(d->rows, d->current, d->current, m_buffer); }
+
+bool TQuery::FetchKey(qint64 key)
+{
+    return key >= 0 && key < qint64(d->rows.size()) && load(d->rows, int(key), d->current, m_buffer);
+}
+
+qint64 TQuery::CurrentKey() const { return d->current; }
+
+int TQuery::FetchBy(int distance)
+{
+    const int target = int(std::clamp<qint64>(qint64(d->current) + distance, 0, qint64(d->rows.size()) - 1));
+    const int moved = target - d->current;
+    if (moved != 0)
+        load(d->rows, target, d->current, m_buffer);
+    return moved;
+}
+
+std::vector<TDisplayRow> TQuery::ReadRows(qint64 key, int before, int after)
+{
+    // The rows are in memory already: the key is the row's number.
+    const qint64 size = qint64(d->rows.size());
+    const qint64 from = std::clamp<qint64>(key, 0, size);
+    const qint64 first = std::max<qint64>(0, from - std::max(0, before));
+    const qint64 end = std::min<qint64>(size, from + std::max(0, after));
+    std::vector<TDisplayRow> rows;
+    rows.reserve(size_t(end - first));
+    for (qint64 i = first; i < end; ++i)
+        rows.push_back({i, d->rows[size_t(i)]});
+    return rows;
+}
+
+bool TQuery::KeyBounds(qint64& first, qint64& last)
+{
+    if (d->rows.empty())
+        return false;
+    first = 0;
+    last = qint64(d->rows.size()) - 1;
+    return true;
+}
 
 void TQuery::StoreInsert()
 {

@@ -154,6 +154,114 @@ bool TTable::FetchNext() { return d->move(m_buffer, "next", ">", " ORDER BY rowi
 bool TTable::FetchPrior() { return d->move(m_buffer, "prior", "<", " ORDER BY rowid DESC LIMIT 1", DisplayName()); }
 bool TTable::FetchCurrent() { return d->move(m_buffer, "current", "=", nullptr, DisplayName()); }
 
+bool TTable::FetchKey(qint64 key)
+{
+    const int64_t before = d->rowid;
+    d->rowid = key;
+    if (d->move(m_buffer, "current", "=", nullptr, DisplayName()))
+        return true;
+    d->rowid = before;
+    return false;
+}
+
+qint64 TTable::CurrentKey() const { return d->rowid; }
+
+// One statement for a move of any length; only a move past an end counts the rows there.
+int TTable::FetchBy(int distance)
+{
+    if (distance == 0)
+        return 0;
+    const bool forward = distance > 0;
+    const int steps = forward ? distance : -distance;
+    const QString side = QStringLiteral(" WHERE rowid ") + (forward ? ">" : "<") + " ?" + d->rangeClause(" AND ")
+                         + " ORDER BY rowid" + (forward ? "" : " DESC");
+    const auto bind = [&](SQLite::Statement& s, int count) {
+        s.bind(1, d->rowid);
+        int position = 2;
+        if (!d->rangeField.isEmpty())
+            storage::Bind(s, position++, d->rangeValue, TFieldType::ftInteger);
+        s.bind(position, count);
+    };
+    const QString sql = "SELECT rowid, " + d->columnList + " FROM " + d->qualified + side + " LIMIT 1 OFFSET ?";
+    const QString key = forward ? QStringLiteral("by+") : QStringLiteral("by-");
+    if (d->fetch(m_buffer, key, sql, [&](SQLite::Statement& s) { bind(s, steps - 1); }, DisplayName()))
+        return distance;
+    int available = 0;
+    try {
+        SQLite::Statement& count = d->statement("count" + key, "SELECT COUNT(*) FROM (SELECT 1 FROM " + d->qualified + side + " LIMIT ?)");
+        bind(count, steps);
+        count.executeStep();
+        available = count.getColumn(0).getInt();
+        count.reset();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+    if (available == 0 || !d->fetch(m_buffer, key, sql, [&](SQLite::Statement& s) { bind(s, available - 1); }, DisplayName()))
+        return 0;
+    return forward ? available : -available;
+}
+
+std::vector<TDisplayRow> TTable::ReadRows(qint64 key, int before, int after)
+{
+    std::vector<TDisplayRow> rows;
+    if (!Active())
+        return rows;
+    // Both sides in one statement, each side by its own key range.
+    const QString range = d->rangeClause(" AND ");
+    const QString side = "SELECT rowid AS k, " + d->columnList + " FROM " + d->qualified + " WHERE rowid %1 ?" + range
+                         + " ORDER BY rowid %2 LIMIT ?";
+    const QString sql = "SELECT * FROM (" + side.arg("<", "DESC") + ") UNION ALL SELECT * FROM ("
+                        + side.arg(">=", "ASC") + ") ORDER BY 1";
+    try {
+        SQLite::Statement& s = d->statement("window", sql);
+        int position = 1;
+        for (int count : {before, after}) {
+            s.bind(position++, int64_t(key));
+            if (!d->rangeField.isEmpty())
+                storage::Bind(s, position++, d->rangeValue, TFieldType::ftInteger);
+            s.bind(position++, qMax(0, count));
+        }
+        rows.reserve(size_t(qMax(0, before) + qMax(0, after)));
+        while (s.executeStep()) {
+            TDisplayRow row;
+            row.key = s.getColumn(0).getInt64();
+            row.values.resize(int(d->defs.size()));
+            for (size_t i = 0; i < d->defs.size(); ++i)
+                row.values[int(i)] = storage::Read(s.getColumn(int(i) + 1), d->defs[i].DataType);
+            rows.push_back(std::move(row));
+        }
+        s.reset();
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+    return rows;
+}
+
+bool TTable::KeyBounds(qint64& first, qint64& last)
+{
+    if (!Active())
+        return false;
+    // Each end by itself, so that each is one look-up and not a scan.
+    const QString from = " FROM " + d->qualified + d->rangeClause(" WHERE ");
+    const QString sql = "SELECT (SELECT MIN(rowid)" + from + "), (SELECT MAX(rowid)" + from + ")";
+    try {
+        SQLite::Statement& s = d->statement("bounds", sql);
+        if (!d->rangeField.isEmpty()) {
+            storage::Bind(s, 1, d->rangeValue, TFieldType::ftInteger);
+            storage::Bind(s, 2, d->rangeValue, TFieldType::ftInteger);
+        }
+        const bool found = s.executeStep() && !s.getColumn(0).isNull();
+        if (found) {
+            first = s.getColumn(0).getInt64();
+            last = s.getColumn(1).getInt64();
+        }
+        s.reset();
+        return found;
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
+    }
+}
+
 bool TTable::FindKey(const QVariant& key)
 {
     if (!Active())

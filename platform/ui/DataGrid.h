@@ -32,10 +32,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
 // which puts the data set into edit state; moving to another row posts the row. Ctrl+Del
 // deletes the current row after the question, only with dgConfirmDelete and when not ReadOnly.
 //
-// The grid reads its rows by walking the data set from its first record and back to where it
-// stood, after every change of the data set once the event loop runs (or at Refresh). That
-// suits the small tables the program shows; a record being edited or inserted is shown from
-// the data set's buffer, an inserted one as the last row.
+// The grid reads only the rows on screen and a few beyond, by key ranges around the cursor in
+// one statement, after a change of the data set once the event loop runs (or at Refresh), and
+// reads again only the rows a scroll or a move brings on screen; a hidden grid reads when it is
+// shown. So its cost follows the rows shown, not the rows stored. A record being edited or
+// inserted is shown from the data set's buffer, an inserted one as the last row. With whole-row
+// selection, choosing a row never scrolls sideways; a right click chooses the row under it
+// before the pop-up menu opens.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -58,9 +61,9 @@ public:
     TKeyPressEvent OnKeyPress;  // every typed character, also while a cell is edited
     TNotifyEvent OnDblClick;
 
-    // Reads the rows again at once.
+    // Reads the rows again (at once when shown, else when it is shown).
     void Refresh();
-    // What the grid shows.
+    // What the grid shows; rows not yet on screen are read when asked for.
     int RowCount() const;
     int ColumnCount() const;
     QString ColumnTitle(int column) const;
@@ -76,6 +79,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyboardSearch(const QString&) override {}  // typing never jumps to a row
 
 private:
@@ -86,7 +93,15 @@ private:
 
     void applyOptions();
     void applyRows();
+    void layOutColumns();
+    void syncCurrent(bool scroll);
     void scheduleRefresh();
+    void readNow();
+    void flush() const;
+    void queueFill() const;
+    void fillVisible();
+    void ensureRows(int first, int last);
+    int pageRows() const;
     void moveToRow(int row);
     bool editable() const;
     void commitEditor(QWidget* editor);

@@ -7,6 +7,7 @@
 #include "support/ProgramDir.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -70,6 +71,81 @@ TEST_F(DataSetTest, MovesWalkInKeyOrderAndLastStaysAtTheEnd)
     EXPECT_EQ(test.MoveBy(2), 2);
     EXPECT_EQ(test.FieldByName("IDX").AsInteger(), 3);
     EXPECT_EQ(test.RecordCount(), 3);
+}
+
+// Long moves and the rows read for a view go by key ranges; each stops at the ends as the row
+// by row walk would, in a table, in a detail's range and in a query.
+TEST_F(DataSetTest, LongMovesAndViewReadsStopAtTheEnds)
+{
+    TTable obs;
+    open(obs, "TESTOBS.DB");
+    for (int idx = 1; idx <= 20; ++idx) {
+        obs.Append();
+        obs.FieldByName("IDX").SetAsInteger(idx * 10);
+        obs.FieldByName("TIDX").SetAsInteger(idx % 2);
+        obs.Post();
+    }
+    TTable master;
+    open(master, "TEST.DB");
+    addTest(master, 1, "T1");
+    TDataSource masterSource(nullptr, QStringLiteral("DSTest"), &master);
+    TTable detail;
+    detail.IndexFieldNames = QStringLiteral("TIDX");
+    detail.MasterFields = QStringLiteral("IDX");
+    detail.SetMasterSource(&masterSource);
+    open(detail, "TESTOBS.DB");
+    TQuery query;
+    query.SQL << "SELECT * FROM TESTOBS ORDER BY IDX";
+    query.Open();
+
+    struct Case {
+        TDataSet* data;
+        int rows;  // the set's rows; its n-th row has IDX n * step (from first)
+        int first;
+        int step;
+    };
+    for (const Case& c : {Case{&obs, 20, 10, 10}, Case{&detail, 10, 10, 20}, Case{&query, 20, 10, 10}}) {
+        SCOPED_TRACE(c.data->DisplayName().toStdString());
+        TDataSet& data = *c.data;
+        const auto idx = [&] { return data.FieldByName("IDX").AsInteger(); };
+        data.First();
+        EXPECT_EQ(data.MoveBy(3), 3);
+        EXPECT_EQ(idx(), c.first + 3 * c.step);
+        EXPECT_EQ(data.MoveBy(100), c.rows - 4);
+        EXPECT_TRUE(data.Eof());
+        EXPECT_EQ(idx(), c.first + (c.rows - 1) * c.step);
+        EXPECT_EQ(data.MoveBy(5), 0);
+        EXPECT_EQ(data.MoveBy(-4), -4);
+        EXPECT_FALSE(data.Eof());
+        EXPECT_EQ(data.MoveBy(-100), -(c.rows - 5));
+        EXPECT_TRUE(data.Bof());
+        EXPECT_EQ(idx(), c.first);
+
+        // Around the third row: two before it, it and three after; then from either end.
+        data.MoveBy(2);
+        const qint64 key = data.CurrentKey();
+        const auto keysOf = [&](const std::vector<TDisplayRow>& rows) {
+            QList<int> keys;
+            for (const TDisplayRow& row : rows)
+                keys << row.values[data.FieldByName("IDX").Index()].toInt();
+            return keys;
+        };
+        const int third = c.first + 2 * c.step;
+        EXPECT_EQ(keysOf(data.ReadRows(key, 5, 4)), QList<int>({third - 2 * c.step, third - c.step, third,
+                                                                third + c.step, third + 2 * c.step, third + 3 * c.step}));
+        EXPECT_EQ(keysOf(data.ReadRows(std::numeric_limits<qint64>::max(), 2, 5)),
+                  QList<int>({c.first + (c.rows - 2) * c.step, c.first + (c.rows - 1) * c.step}));
+        EXPECT_EQ(keysOf(data.ReadRows(std::numeric_limits<qint64>::min(), 3, 1)), QList<int>({c.first}));
+        EXPECT_EQ(data.CurrentKey(), key);  // reading moved nothing
+        qint64 low = 0, high = 0;
+        ASSERT_TRUE(data.KeyBounds(low, high));
+        EXPECT_LT(low, high);
+        data.First();
+        EXPECT_TRUE(data.GotoKey(key));
+        EXPECT_EQ(idx(), third);
+        EXPECT_FALSE(data.GotoKey(high + 1000));
+        EXPECT_EQ(idx(), third);
+    }
 }
 
 TEST_F(DataSetTest, TableNamesResolveWithoutRegardToCase)

@@ -306,7 +306,7 @@ TEST_F(DataControlsTest, EscClosesTheFormWithoutLeavingTheEdit)
     EXPECT_EQ(table.FieldByName("NAZOV").AsString(), "Test 1");
 }
 
-TEST_F(DataControlsTest, RightClickOpensThePopupOnTheCurrentRow)
+TEST_F(DataControlsTest, RightClickChoosesTheRowThenOpensThePopupOnIt)
 {
     TPopupMenu popup(&form, QStringLiteral("PopupMenu1"));
     popup.Add(QStringLiteral("Edituj1"), QStringLiteral("Edituj"));
@@ -320,8 +320,8 @@ TEST_F(DataControlsTest, RightClickOpensThePopupOnTheCurrentRow)
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &menu);
     EXPECT_TRUE(popup.isVisible());
-    EXPECT_EQ(rowWhenOpened, 1);
-    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(rowWhenOpened, 3);
+    EXPECT_EQ(grid->Row(), 2);
     popup.hide();
 }
 
