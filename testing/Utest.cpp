@@ -189,9 +189,10 @@ void TFTest::StartRun(int studentIdx, int testIdx)
 {
     SetStudent(studentIdx);
     SetTest(testIdx);
-    StartResult();
-    // Opened afresh on the run's new result row.
+    // Closed before the new result row moves its master: a row that a failed hand-in left
+    // unsaved belongs to the run that ended, not to this one.
     TTestLog->Close();
+    StartResult();
     TTestLog->Open();
     ShowQuestion(1);
 }

@@ -34,7 +34,8 @@ struct TTable::Impl {
         if (it == statements.end())
             it = statements.emplace(key, std::make_unique<SQLite::Statement>(database->Connection(), sql.toStdString())).first;
         SQLite::Statement& statement = *it->second;
-        statement.reset();
+        // Ignores the error of the statement's last run: that failure was reported then.
+        statement.tryReset();
         statement.clearBindings();
         return statement;
     }

@@ -141,4 +141,27 @@ TEST(DatabaseFaults, KilledWriterLosesNoPostedRow)
     log.Post();
 }
 
+// A refused post leaves nothing behind that refuses the next one.
+TEST(DatabaseFaults, PostAfterARefusedOneSucceeds)
+{
+    ProgramDir dir;
+    dir.Connect();
+    TTable test;
+    test.TableName = "TEST.DB";
+    test.Open();
+    test.Append();
+    test.FieldByName("IDX").SetAsInteger(1);
+    test.Post();
+    test.Append();
+    test.FieldByName("IDX").SetAsInteger(1);
+    EXPECT_THROW(test.Post(), EDatabaseError);
+    test.Cancel();
+    test.Append();
+    test.FieldByName("IDX").SetAsInteger(2);
+    test.FieldByName("NAZOV").SetAsString("Druhý");
+    EXPECT_NO_THROW(test.Post());
+    ASSERT_TRUE(test.FindKey(2));
+    EXPECT_EQ(test.FieldByName("NAZOV").AsString(), "Druhý");
+}
+
 }  // namespace
