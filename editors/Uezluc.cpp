@@ -163,6 +163,15 @@ bool TFEZluc::SelectCompound(int idx)
     return false;
 }
 
+void TFEZluc::UpdateListAt(int idx)
+{
+    // A category view reruns its query while it looks for the compound.
+    if (DSList->DataSet() != Qzluc)
+        UpdateList();
+    if (!SelectCompound(idx))
+        DSList->DataSet()->First();
+}
+
 // --- handlers ---------------------------------------------------------------------------
 
 void TFEZluc::FormShow()
@@ -197,13 +206,18 @@ void TFEZluc::BitBtn1Click()
 {
     // Raises, before anything is stored, once the last number is taken.
     const int idx = NextCompoundIdx(*QMaxIdx);
+    const int current = TZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
     TZluc->Append();
     TZluc->FieldByName(QStringLiteral("IDX")).SetAsInteger(idx);
     TZluc->FieldByName(QStringLiteral("KIDX")).SetAsInteger(TKatg->FieldByName(QStringLiteral("IDX")).AsInteger());
     TZluc->Post();
     // The new row is found again by its number: the list's cursor may have moved meanwhile.
-    if (FDEZluc->Execute(idx) == mrCancel && SelectCompound(idx))
-        TZluc->Delete();
+    if (FDEZluc->Execute(idx) == mrCancel) {
+        if (SelectCompound(idx))
+            TZluc->Delete();
+        UpdateListAt(current);
+        return;
+    }
     UpdateList();
 }
 
@@ -217,8 +231,9 @@ void TFEZluc::BitBtn2Click()
 
 void TFEZluc::BBDetailClick()
 {
-    FDEZluc->Execute(TZluc->FieldByName(QStringLiteral("IDX")).AsInteger());
-    UpdateList();
+    const int idx = TZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
+    FDEZluc->Execute(idx);
+    UpdateListAt(idx);
     DBGZluc->Refresh();
 }
 

@@ -174,8 +174,9 @@ TEST(KeyPressTest, FilterGetsCodePageCodesAndMayDropOrReplace)
     typeText(form, "EForm", QStringLiteral("hč2.ž"));
     EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
     EXPECT_EQ(codes, QList<int>({'h', 0xE8, '2', '.', 0x9E}));
+    // A character that code page 1250 lacks is refused before the filter sees it.
     typeText(form, "EForm", QStringLiteral("中"));
-    EXPECT_EQ(codes.last(), 26);
+    EXPECT_EQ(codes.size(), 5);
     EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
     pressKey(form, Qt::Key_Backspace);
     EXPECT_EQ(codes.last(), 8);
@@ -187,14 +188,15 @@ TEST(KeyPressTest, DroppedBackspaceDeletesNothingAndNoHandlerTypesAll)
     TForm form;
     auto* edit = new TEdit(form.Client(), QStringLiteral("E1"));
     form.Show();
-    typeText(form, "E1", QStringLiteral("a.中"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+    // Without a filter everything of code page 1250 is typed, and nothing else.
+    typeText(form, "E1", QStringLiteral("a.中\U0001F600ô"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.ô"));
     edit->OnKeyPress = [](unsigned char& key) {
         if (key == 8)
             key = 0;
     };
     pressKey(form, Qt::Key_Backspace);
-    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.ô"));
 }
 
 TEST(EditTest, PasswordCharMaxLengthAndTheFirst255Characters)
