@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -115,36 +117,59 @@ TEST_F(Installer, OffersTheCurrentDirectoryAndTheDefaultDestination)
     EXPECT_EQ(text(*FInstall, "EDestPath"), QDir::homePath() + "/TORVA");
 }
 
+// The program, started from the installed directory in a child process, opens its tables and
+// ends at once (TORVA_EXIT_AFTER_START); its exit code is 0 when every form opened its tables
+// and no message box came up, and standard error holds the texts of those that did.
+struct StartedProgram {
+    int exitCode = -1;
+    QString messages;
+};
+
+StartedProgram StartInstalled(const QString& program, const QString& workDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TORVA_EXIT_AFTER_START"), QStringLiteral("1"));
+    // The face is copied into the user's font directory: keep it in the test's directory.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), workDir + QStringLiteral("/data"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workDir);
+    process.start(program, {});
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "the installed program did not end";
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
 // Trailing slashes of the source go; the destination is used as typed.
 TEST_F(Installer, LaysOutAProgramDirectoryThatTheProgramStartsFrom)
 {
+    // The real program this time, not the stand-in.
+    ASSERT_TRUE(QFile::remove(Source(Program)));
+    ASSERT_TRUE(QFile::copy(BuiltProgramDir() + '/' + Program, Source(Program)));
     SetEngine(false);
     setText(*FInstall, "ESrcPath", SourceDir() + "//");
     setText(*FInstall, "EDestPath", Dest() + "/");
     QList<int> shown;
     QObject::connect(FProgress->Gauge, &QProgressBar::valueChanged, [&](int value) { shown << value; });
     Install({Success()});
-
     EXPECT_EQ(shown, (QList<int>{11, 22, 34, 45, 57, 68, 80, 98, 100}));
     EXPECT_FALSE(FInstall->Visible());
-    for (const QString& name : {installfiles::FaceFile, installfiles::FaceLicenceFile, installfiles::HelpFile})
-        EXPECT_TRUE(QFileInfo(Installed(name)).isFile()) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(Installed(Program)).isExecutable());
 
-    TDatabase database;
-    database.DatabaseName = QStringLiteral("INSTALLED");
-    database.Params << QStringLiteral("PATH=") + Dest() + QStringLiteral("/DB");
-    database.Open();
-    for (const TTableDef* def : tables::All()) {
-        TTable table;
-        table.DatabaseName = database.DatabaseName;
-        table.TableName = def->Name;
-        table.Open();
-        if (def->Name == "ZLUC" || def->Name == "ZIACI") {
-            EXPECT_GT(table.RecordCount(), 0) << def->Name.toStdString();
-        }
-        table.Close();
-    }
+    // Started from another directory, as a user would, it finds everything below its own.
+    const StartedProgram run = StartInstalled(Installed(Program), m_root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.messages.toStdString();
+    // The face is registered after the student and test tables are open.
+    EXPECT_TRUE(QFileInfo(Installed(QStringLiteral("cearidx.fot"))).isFile());
+
+    // Without a table the same start fails: the check above can tell.
+    ASSERT_TRUE(QFile::remove(Installed(QStringLiteral("DB/Zluc.db"))));
+    EXPECT_NE(StartInstalled(Installed(Program), m_root.path()).exitCode, 0);
 }
 
 TEST_F(Installer, ReplacesAnEarlierInstallation)
@@ -183,15 +208,21 @@ TEST_F(Installer, ProgressOutsideItsRangeLeavesTheGauge)
     }
 }
 
-// The build's distribution directory holds every file that the installer reads from it.
+// The build's distribution directory holds what the program needs to start, and the installer
+// copies each of those files.
 TEST(Distribution, HoldsWhatTheInstallerCopies)
 {
     using namespace installfiles;
+    const QStringList tables{"Katg.db", "Test.db", "TestLog.db", "TestObs.db", "Vysl.db", "Ziaci.db", "Zluc.db"};
+    const QStringList beside{"torva", "cearidx.ttf", "Zluc.hlp"};
     const QString dist = BuiltProgramDir() + QStringLiteral("/../dist/");
-    for (const QString& name : DbFiles() + QStringList{FaceFile, FaceLicenceFile, HelpFile})
+    for (const QString& name : tables + beside)
         EXPECT_TRUE(QFileInfo(dist + name).isFile()) << name.toStdString();
-    for (const QString& name : {ProgramFile, SetupProgram})
-        EXPECT_TRUE(QFileInfo(dist + name).isExecutable()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dist + "torva").isExecutable());
+    EXPECT_TRUE(QFileInfo(dist + SetupProgram).isExecutable());
+    for (const QString& name : tables)
+        EXPECT_TRUE(DbFiles().contains(name)) << name.toStdString();
+    EXPECT_EQ((QStringList{ProgramFile, FaceFile, HelpFile}), beside);
 }
 
 // A missing file is found before anything is written, and the installer waits for another try.
