@@ -221,10 +221,10 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, this, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { InsertTyped(QGuiApplication::clipboard()->text()); });
-    }
+    // The menu's paste goes through the key filter as well.
+    for (QAction* action : menu->actions())
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this, [this] { InsertTyped(QGuiApplication::clipboard()->text()); });
     menu->popup(event->globalPos());
 }
 

@@ -276,6 +276,34 @@ INSTANTIATE_TEST_SUITE_P(Ways, CompoundDetail, ::testing::Values(false, true), [
                                                                     : QStringLiteral("Detail button"));
                          });
 
+// The number of the compound the list stands on.
+QString currentCompound(TForm& f)
+{
+    auto* grid = find<TDBGrid>(f, "DBGZluc");
+    grid->Refresh();
+    return grid->CellText(grid->Row(), 0);
+}
+
+// Back from the detail editor, or from a cancelled "Pridaj", the list stands on the compound
+// that was current, in either view, and not on its first row.
+TEST_F(CompoundList, ListGoesBackToTheCurrentCompound)
+{
+    createForms();
+    for (const int item : {Acids, 0})
+        for (const char* command : {"BBDetail", "BitBtn1"}) {
+            SCOPED_TRACE(std::string(command) + " in view " + std::to_string(item));
+            showList({[&](TForm& f) {
+                          chooseItem(f, "CBKatg", item);
+                          chooseCompound(f, 4);
+                          click(f, command);
+                          EXPECT_EQ(currentCompound(f), "4");
+                          click(f, "BitBtn4");
+                      },
+                      [](TForm& detail) { click(detail, "BBCancel"); }});
+        }
+    EXPECT_EQ(storedIdx(), std::vector<int>({1, 2, 3, 4}));
+}
+
 TEST_F(CompoundList, ACompoundMovedToAnotherCategoryLeavesTheCategoryView)
 {
     createForms();
@@ -284,6 +312,7 @@ TEST_F(CompoundList, ACompoundMovedToAnotherCategoryLeavesTheCategoryView)
                   chooseCompound(f, 4);
                   click(f, "BBDetail");
                   EXPECT_EQ(gridColumn(f, 0), QStringList({"1"}));
+                  EXPECT_EQ(currentCompound(f), "1");
                   click(f, "BitBtn4");
               },
               [](TForm& f) {
