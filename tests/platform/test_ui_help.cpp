@@ -118,8 +118,9 @@ TEST_F(HelpTest, ViewerOpensOverTheFormThatAskedForIt)
             Application().HelpContext(200);
             QWidget* viewer = Application().HelpViewer()->window();
             EXPECT_TRUE(area.contains(viewer->frameGeometry()));
-            if (formAt == QPoint(150, 120))
+            if (formAt == QPoint(150, 120)) {
                 EXPECT_LE((viewer->frameGeometry().center() - f.frameGeometry().center()).manhattanLength(), 16);
+            }
             const QPoint placed = viewer->pos();
             viewer->move(placed + QPoint(10, 10));
             Application().HelpContext(300);

@@ -176,12 +176,13 @@ TEST_F(DesktopTest, FormsOpenOverTheMainWindowAndWhollyOnTheScreen)
             auto script = Arm({[&](TForm& f) {
                 EXPECT_TRUE(onScreen(f));
                 const QString name = f.objectName();
-                if (name == "FExitc" || name == "FDelConfirm")
+                if (name == "FExitc" || name == "FDelConfirm") {
                     EXPECT_TRUE(centredOver(f, area.center()));
-                else if (name == "F15")
+                } else if (name == "F15") {
                     EXPECT_EQ(QPoint(f.Left(), f.Top()), QPoint(226, 136));
-                else if (mainAt == QPoint(212, 158))
+                } else if (mainAt == QPoint(212, 158)) {
                     EXPECT_TRUE(centredOver(f, FMain->frameGeometry().center()));
+                }
                 f.AbortModal(mrCancel);
             }});
             form->ShowModal();
