@@ -221,10 +221,14 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's paste goes through the key filter as well.
-    for (QAction* action : menu->actions())
-        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+    // The menu's paste goes through the key filter as well. Qt connects it by name or by
+    // pointer, depending on its version.
+    for (QAction* action : menu->actions()) {
+        const bool byPointer = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        if (byPointer || byName)
             connect(action, &QAction::triggered, this, [this] { InsertTyped(QGuiApplication::clipboard()->text()); });
+    }
     menu->popup(event->globalPos());
 }
 

@@ -256,7 +256,7 @@ TEST(EditTest, PastedDroppedAndComposedTextPassesTheKeyFilter)
     const char* names[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(names[i]);
-        edit->clear();
+        edit->SetText(QString());  // and no undo to the last way's text
         ways[i]();
         EXPECT_EQ(edit->Text(), kept);
     }
