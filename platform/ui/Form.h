@@ -129,8 +129,9 @@ private:
     QEventLoop* m_loop = nullptr;
 };
 
-// Moves a window that is about to be shown so that it stands centred over `owner` (the screen
-// when none), wholly on the available screen area.
+// Moves a window that is about to be shown so that it stands centred over `owner` (over the
+// screen when none; where it stands when the owner is the window itself), wholly on the
+// available screen area.
 void PlaceOver(QWidget* window, const QWidget* owner);
 
 // The window a form or viewer shown now belongs to: the innermost modal form, else the main
