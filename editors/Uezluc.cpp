@@ -164,6 +164,15 @@ bool TFEZluc::SelectCompound(int idx)
     return false;
 }
 
+void TFEZluc::UpdateListAt(int idx)
+{
+    // A category view reruns its query while it looks for the compound.
+    if (DSList->DataSet() != Qzluc)
+        UpdateList();
+    if (!SelectCompound(idx))
+        DSList->DataSet()->First();
+}
+
 // --- handlers ---------------------------------------------------------------------------
 
 void TFEZluc::FormShow()
@@ -197,6 +206,7 @@ void TFEZluc::CBKatgChange()
 void TFEZluc::BitBtn1Click()
 {
     int idx = 0;
+    const int current = TZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
     {
         // The number is read and used in one write, so no other program takes it meanwhile.
         TTransaction transaction(TDatabase::Require(TZluc->DatabaseName));
@@ -209,8 +219,12 @@ void TFEZluc::BitBtn1Click()
         transaction.Commit();
     }
     // The new row is found again by its number: the list's cursor may have moved meanwhile.
-    if (FDEZluc->Execute(idx) == mrCancel && SelectCompound(idx))
-        TZluc->Delete();
+    if (FDEZluc->Execute(idx) == mrCancel) {
+        if (SelectCompound(idx))
+            TZluc->Delete();
+        UpdateListAt(current);
+        return;
+    }
     UpdateList();
 }
 
@@ -224,8 +238,9 @@ void TFEZluc::BitBtn2Click()
 
 void TFEZluc::BBDetailClick()
 {
-    FDEZluc->Execute(TZluc->FieldByName(QStringLiteral("IDX")).AsInteger());
-    UpdateList();
+    const int idx = TZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
+    FDEZluc->Execute(idx);
+    UpdateListAt(idx);
     DBGZluc->Refresh();
 }
 

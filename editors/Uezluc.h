@@ -62,6 +62,9 @@ private:
     void UpdateList();
     // Puts the list on the compound with that number; false when the list does not hold it.
     bool SelectCompound(int idx);
+    // Brings the list up to date and goes back to the compound numbered idx, or to the first row
+    // when it is gone from the list.
+    void UpdateListAt(int idx);
 
     std::unique_ptr<THint> FHint;
 };

@@ -64,6 +64,7 @@ private:
 
 extern TFQuestSel* FQuestSel;
 
-// The points that a text stands for: a whole number of 32 bits (leading blanks and a sign are
-// accepted), of which the low 16 bits are kept. Raises an error for any other text.
+// The points that a text stands for: a whole number from -32768 to 32767, the range of the 16
+// bits they are kept in (leading blanks and a sign are accepted). Raises an error for any other
+// text, a larger number among them, rather than store it as another one.
 int PointsFromText(const QString& text);

@@ -89,6 +89,9 @@ TFTest::TFTest() : TForm(QStringLiteral("FTest"))
     };
     DBEName = studentEdit("DBEName", "MENO", 18);
     DBESurname = studentEdit("DBESurname", "PRIEZV", 44);
+    // A long name is cut where the student's box begins.
+    LTestName->SetAutoSize(false);
+    LTestName->setGeometry(100, 8, DBStud->x() - 4 - 100, LTestName->fontMetrics().height());
 
     const QFont edits = Face(QStringLiteral("Arial CE"), -19);
     LQuestion = label("LQuestion", QStringLiteral("Názov zlúčeniny:"), 8, 80);

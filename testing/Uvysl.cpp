@@ -118,7 +118,7 @@ TFVysl::TFVysl() : TForm(QStringLiteral("FVysl"))
         const char* title;
         int width;
     };
-    for (const Column& column : {Column{"QUEST", "Otázka", 26}, Column{"ODP", "Odpoveď", 26}, Column{"HODN", "Hodnotenie", 0}}) {
+    for (const Column& column : {Column{"QUEST", "Otázka", 32}, Column{"ODP", "Odpoveď", 32}, Column{"HODN", "Hodnotenie", 0}}) {
         TField& field = QTestLog->FieldByName(QLatin1String(column.field));
         field.SetDisplayLabel(QString::fromUtf8(column.title));
         if (column.width > 0)

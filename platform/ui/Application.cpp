@@ -156,6 +156,9 @@ void TApplication::HelpContext(int context)
         m_helpWindow->hide();
         window->setTransientParent(ownerWindow);
     }
+    // A viewer left open stays where the user put it.
+    if (!m_helpWindow->isVisible())
+        PlaceOver(m_helpWindow, OpeningWindow());
     m_helpWindow->show();
     bringToFront(m_helpWindow);
     if (context == 0)

@@ -3,7 +3,15 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/KeyFilter.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -109,6 +117,39 @@ TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     setObjectName(name);
     connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange); });
+    keepTextColours();
+}
+
+void TEdit::keepTextColours()
+{
+    // The style greys a disabled edit out; the forms want its text as readable as ever.
+    QPalette colours = palette();
+    bool changed = false;
+    for (const auto role : {QPalette::Text, QPalette::Base, QPalette::Window}) {
+        const QColor own = colours.color(QPalette::Active, role);
+        if (colours.color(QPalette::Disabled, role) != own) {
+            colours.setColor(QPalette::Disabled, role, own);
+            changed = true;
+        }
+    }
+    if (changed)
+        setPalette(colours);
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        keepTextColours();
+}
+
+void TEdit::InsertTyped(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    const QString typed = FilterInsertedText(OnKeyPress, text);
+    if (!typed.isEmpty())
+        insert(typed);
 }
 
 void TEdit::SetPasswordChar(QChar c)
@@ -133,6 +174,11 @@ void TEdit::SetMaxLength(int length)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Paste) {
+        event->accept();
+        InsertTyped(QGuiApplication::clipboard()->text());
+        return;
+    }
     if (!FilterKeyPress(OnKeyPress, event, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }))
         QLineEdit::keyPressEvent(event);
 }
@@ -157,9 +203,61 @@ void TEdit::focusOutEvent(QFocusEvent* event)
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The middle button pastes the selection of the X window system.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        if (!isReadOnly()) {
+            deselect();
+            InsertTyped(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        }
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (isClick(this, event))
         Fire(OnClick);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste goes through the key filter as well. Qt connects it by name or by
+    // pointer, depending on its version.
+    for (QAction* action : menu->actions()) {
+        const bool byPointer = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        if (byPointer || byName)
+            connect(action, &QAction::triggered, this, [this] { InsertTyped(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData typed;
+    typed.setText(FilterInsertedText(OnKeyPress, event->mimeData()->text()));
+    QDropEvent filtered(event->position(), event->possibleActions(), &typed, event->buttons(), event->modifiers());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent typed(event->preeditString(), event->attributes());
+    typed.setCommitString(FilterInsertedText(OnKeyPress, event->commitString()), event->replacementStart(),
+                          event->replacementLength());
+    QLineEdit::inputMethodEvent(&typed);
+    event->setAccepted(typed.isAccepted());
 }
 
 // --- TGroupBox --------------------------------------------------------------------------
@@ -272,9 +370,16 @@ TSpinEdit::TSpinEdit(QWidget* parent, const QString& name) : QAbstractSpinBox(pa
 QValidator::State TSpinEdit::validate(QString& input, int&) const
 {
     for (QChar c : input)
-        if (!c.isDigit() && c != u'-' && c != u'+')
+        if ((c < u'0' || c > u'9') && c != u'-' && c != u'+')
             return QValidator::Invalid;
     return QValidator::Acceptable;
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusOutEvent(event);
+    if (text().trimmed() != QString::number(Value()))
+        SetValue(Value());
 }
 
 void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
@@ -387,10 +492,27 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event)
         Fire(OnClick);
 }
 
+namespace {
+
+// Refuses an edit that would bring in a character the code page lacks, or a control character.
+class Cp1250Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        return FilterInsertedText(nullptr, input) == input ? Acceptable : Invalid;
+    }
+};
+
+}  // namespace
+
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboStyle style) : QComboBox(parent)
 {
     setObjectName(name);
     setEditable(style == TComboStyle::csDropDown);
+    if (isEditable())
+        lineEdit()->setValidator(new Cp1250Validator(this));
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] { Fire(OnChange); });
     connect(this, &QComboBox::editTextChanged, this, [this] {

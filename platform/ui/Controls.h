@@ -48,7 +48,9 @@ private:
 };
 
 // A one-line edit. OnKeyPress gets every typed character as a code page 1250 code (see
-// TKeyPressEvent). Text() yields at most the first 255 characters.
+// TKeyPressEvent), and every character pasted, dropped or composed into it: what it holds came
+// in as typing could have brought it. Text() yields at most the first 255 characters. Disabled
+// or read-only, it shows its text in its own font colour on its own background.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -73,16 +75,25 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    // Inserts text at the cursor as typing it would (the paste of this edit).
+    void InsertTyped(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Subclass hooks, run before OnEnter and OnExit.
     virtual void Entering() {}
     virtual void Exiting() {}
 
 private:
+    void keepTextColours();
+
     QChar m_passwordChar;
     int m_maxLength = 0;
 };
@@ -160,6 +171,8 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    // Leaving it shows the value it counts with (a number out of range becomes its bound).
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int clamp(int value) const;

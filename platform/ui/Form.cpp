@@ -25,6 +25,48 @@ QList<TForm*>& modalStack()
 
 }  // namespace
 
+// The outer rectangle of a window: its frame once the window system has reported it, else the
+// class library's frame around the client area.
+static QRect outerRect(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    if (frame.size() != window->size())
+        return frame;
+    if (const auto* form = qobject_cast<const TForm*>(window))
+        return {window->pos(), QSize(form->Width(), form->Height())};
+    return {window->pos(), window->size() + QSize(2 * TForm::FrameWidth, 2 * TForm::FrameWidth + TForm::CaptionHeight)};
+}
+
+void PlaceOver(QWidget* window, const QWidget* owner)
+{
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = outerRect(window);
+    QPoint place = outer.topLeft();
+    if (owner != window) {
+        const QPoint centre = owner ? outerRect(owner).center() : area.center();
+        place = centre - QPoint(outer.width() / 2, outer.height() / 2);
+    }
+    // A window larger than the area keeps its top left corner on it.
+    place.setX(qMax(area.left(), qMin(place.x(), area.right() + 1 - outer.width())));
+    place.setY(qMax(area.top(), qMin(place.y(), area.bottom() + 1 - outer.height())));
+    window->move(place);
+}
+
+QWidget* OpeningWindow(const QWidget* except)
+{
+    const QList<TForm*>& modal = modalStack();
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+        if (*it != except && (*it)->isVisible())
+            return *it;
+    TForm* main = Application().MainForm();
+    return main && main != except && main->isVisible() ? main : nullptr;
+}
+
 void bringToFront(QWidget* window)
 {
     // The offscreen platform of the tests has no stacking order.
@@ -86,8 +128,18 @@ int TForm::Width() const
 int TForm::Height() const { return ClientHeight() + frameHeight(); }
 int TForm::Left() const { return pos().x(); }
 int TForm::Top() const { return pos().y(); }
-void TForm::SetLeft(int left) { move(left, Top()); }
-void TForm::SetTop(int top) { move(Left(), top); }
+
+void TForm::SetLeft(int left)
+{
+    m_position = TPosition::poDesigned;
+    move(left, Top());
+}
+
+void TForm::SetTop(int top)
+{
+    m_position = TPosition::poDesigned;
+    move(Left(), top);
+}
 
 void TForm::SetWidth(int width)
 {
@@ -101,6 +153,7 @@ void TForm::SetHeight(int height)
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    m_position = TPosition::poDesigned;
     move(left, top);
     resizeClient(width - (Width() - ClientWidth()), height - frameHeight());
 }
@@ -249,15 +302,44 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 void TForm::showWindow()
 {
-    if (m_position == TPosition::poScreenCenter) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center().x() - Width() / 2, area.center().y() - Height() / 2);
-        }
+    switch (m_position) {
+    case TPosition::poDesigned:
+        PlaceOver(this, this);
+        break;
+    case TPosition::poScreenCenter:
+        PlaceOver(this, nullptr);
+        break;
+    case TPosition::poOwnerFormCenter:
+        PlaceOver(this, OpeningWindow(this));
+        break;
     }
     layoutClient();
     show();
+    focusFirstControl();
     bringToFront(this);
+}
+
+static bool canTakeFocus(const QWidget* control, const QWidget* form)
+{
+    return control && form->isAncestorOf(control) && control->isVisibleTo(form) && control->isEnabled()
+           && (control->focusPolicy() & Qt::TabFocus);
+}
+
+void TForm::focusFirstControl()
+{
+    // Qt would give the focus back to the control used last before the form was hidden.
+    QWidget* first = m_activeControl;
+    if (!canTakeFocus(first, this)) {
+        first = nullptr;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (canTakeFocus(w, this)) {
+                first = w;
+                break;
+            }
+        }
+    }
+    if (first)
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Show()

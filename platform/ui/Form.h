@@ -9,7 +9,11 @@ class QEventLoop;
 class TMainMenu;
 
 enum class TBorderStyle { bsSizeable, bsDialog, bsSingle, bsNone };
-enum class TPosition { poDesigned, poScreenCenter };
+// Where a form opens: at the place it was given (SetBounds, SetLeft, SetTop), centred on the
+// screen, or, for a form given no place, centred over the window that opened it (the innermost
+// modal form, else the main form, else the screen). Every form opens wholly on the available
+// screen area.
+enum class TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
 
 // A top-level form. Controls belong in Client(), the area below the menu bar. Sizes follow the
 // class library: the outer size counts a frame of 4 pixels on each side and a caption of 19,
@@ -58,6 +62,8 @@ public:
     void SetMenu(TMainMenu* menu);
     TMainMenu* Menu() const { return m_menu; }
 
+    // The control that takes the focus at every showing; without one, the first control in tab
+    // order takes it.
     void SetActiveControl(QWidget* control);
     QWidget* ActiveControl() const;
 
@@ -105,6 +111,7 @@ private:
     int frameHeight() const;
     void applyFixedSize();
     void showWindow();
+    void focusFirstControl();
     void queueCloseCheck();
     void closeModal();
     bool clickButton(bool defaultButton);
@@ -113,7 +120,7 @@ private:
     TMainMenu* m_menu = nullptr;
     QPointer<QWidget> m_activeControl;
     TBorderStyle m_borderStyle = TBorderStyle::bsSizeable;
-    TPosition m_position = TPosition::poDesigned;
+    TPosition m_position = TPosition::poOwnerFormCenter;
     bool m_fixedSize = false;
     bool m_destroyed = false;
     bool m_closeCheckQueued = false;
@@ -121,6 +128,15 @@ private:
     int m_modalSession = 0;
     QEventLoop* m_loop = nullptr;
 };
+
+// Moves a window that is about to be shown so that it stands centred over `owner` (over the
+// screen when none; where it stands when the owner is the window itself), wholly on the
+// available screen area.
+void PlaceOver(QWidget* window, const QWidget* owner);
+
+// The window a form or viewer shown now belongs to: the innermost modal form, else the main
+// form while it is shown; nullptr for none.
+QWidget* OpeningWindow(const QWidget* except = nullptr);
 
 // Raises and activates a window.
 void bringToFront(QWidget* window);

@@ -1,4 +1,5 @@
 #include "core/Ucommon.h"
+#include "support/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,13 @@ struct FormulaPair {
     const char* display;
 };
 
+QString Describe(const FormulaPair& pair)
+{
+    const QString stored = QString::fromUtf8(pair.stored);
+    return stored.isEmpty() ? QStringLiteral("empty") : stored + QStringLiteral(" shown as ") + QString::fromUtf8(pair.display);
+}
+void PrintTo(const FormulaPair& pair, std::ostream* os) { PrintDescription(Describe(pair), os); }
+
 class FormulaPairs : public ::testing::TestWithParam<FormulaPair> {};
 
 TEST_P(FormulaPairs, ConvertBothWays)
@@ -33,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FormulaPairs,
                                            FormulaPair{"Ca(OH)2", "Ca(OH)&"},
                                            FormulaPair{"Na2S2O3.5H2O", "Na&S&O@.]H&O"},
                                            FormulaPair{"oxid uhličitý", "oxid uhličitý"},
-                                           FormulaPair{"C17H35COONa", "C${H@]COONa"}));
+                                           FormulaPair{"C17H35COONa", "C${H@]COONa"}),
+                         DescribedName());
 
 TEST(FormulaNotation, DisplayCharToDigitLeavesOtherCharactersAlone)
 {

@@ -1,4 +1,5 @@
 #include "compound_support.h"
+#include "support/CaseName.h"
 #include "editors/Uezluc.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -81,6 +82,15 @@ struct AddCase {
     QStringList shown;  // the list after the detail editor was cancelled
 };
 
+QString Describe(const AddCase& c)
+{
+    QString chosen = QStringLiteral("items chosen");
+    for (int item : c.items)
+        chosen += QStringLiteral(" %1").arg(item);
+    return c.items.empty() ? QStringLiteral("no item chosen") : chosen;
+}
+void PrintTo(const AddCase& c, std::ostream* os) { PrintDescription(Describe(c), os); }
+
 class CompoundAdd : public CompoundList, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(CompoundAdd, StoresNumberAndCategoryFirstAndCancelLeavesTheCatalogue)
@@ -109,7 +119,8 @@ TEST_P(CompoundAdd, StoresNumberAndCategoryFirstAndCancelLeavesTheCatalogue)
 
 INSTANTIATE_TEST_SUITE_P(Views, CompoundAdd,
                          ::testing::Values(AddCase{{}, 0, AllNumbers}, AddCase{{Acids}, Acids, {"1", "4"}},
-                                           AddCase{{Acids, 0}, Acids, AllNumbers}));
+                                           AddCase{{Acids, 0}, Acids, AllNumbers}),
+                         DescribedName());
 
 TEST_F(CompoundList, AddedCompoundSavedInTheDetailIsListed)
 {
@@ -171,6 +182,15 @@ struct DeleteCase {
     QStringList shown;   // the list after the command
 };
 
+QString Describe(const DeleteCase& c)
+{
+    return QStringLiteral("item %1 compound %2 %3")
+        .arg(c.item)
+        .arg(c.idx)
+        .arg(c.button ? QString::fromLatin1(c.button) : QStringLiteral("close box"));
+}
+void PrintTo(const DeleteCase& c, std::ostream* os) { PrintDescription(Describe(c), os); }
+
 class CompoundDelete : public CompoundList, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(CompoundDelete, DeletesTheChosenCompoundOnlyOnYes)
@@ -202,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CompoundDelete,
                          ::testing::Values(DeleteCase{Acids, 4, "BBYes", {"1"}},
                                            DeleteCase{Acids, 4, "BBNo", {"1", "4"}},
                                            DeleteCase{0, 2, "BBYes", {"1", "3", "4"}},
-                                           DeleteCase{0, 2, nullptr, AllNumbers}));
+                                           DeleteCase{0, 2, nullptr, AllNumbers}),
+                         DescribedName());
 
 // The grid's own Ctrl+Del deletes through the list shown, after the library's question.
 TEST_F(CompoundList, CtrlDelInTheGridDeletesInEitherView)
@@ -250,7 +271,38 @@ TEST_P(CompoundDetail, OpensTheChosenCompound)
     EXPECT_EQ(compound(2).nazov, QString::fromUtf8("soľ kamenná"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CompoundDetail, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Ways, CompoundDetail, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& info) {
+                             return CaseName(info.index, info.param ? QStringLiteral("double click")
+                                                                    : QStringLiteral("Detail button"));
+                         });
+
+// The number of the compound the list stands on.
+QString currentCompound(TForm& f)
+{
+    auto* grid = find<TDBGrid>(f, "DBGZluc");
+    grid->Refresh();
+    return grid->CellText(grid->Row(), 0);
+}
+
+// Back from the detail editor, or from a cancelled "Pridaj", the list stands on the compound
+// that was current, in either view, and not on its first row.
+TEST_F(CompoundList, ListGoesBackToTheCurrentCompound)
+{
+    createForms();
+    for (const int item : {Acids, 0})
+        for (const char* command : {"BBDetail", "BitBtn1"}) {
+            SCOPED_TRACE(std::string(command) + " in view " + std::to_string(item));
+            showList({[&](TForm& f) {
+                          chooseItem(f, "CBKatg", item);
+                          chooseCompound(f, 4);
+                          click(f, command);
+                          EXPECT_EQ(currentCompound(f), "4");
+                          click(f, "BitBtn4");
+                      },
+                      [](TForm& detail) { click(detail, "BBCancel"); }});
+        }
+    EXPECT_EQ(storedIdx(), std::vector<int>({1, 2, 3, 4}));
+}
 
 TEST_F(CompoundList, ACompoundMovedToAnotherCategoryLeavesTheCategoryView)
 {
@@ -260,6 +312,7 @@ TEST_F(CompoundList, ACompoundMovedToAnotherCategoryLeavesTheCategoryView)
                   chooseCompound(f, 4);
                   click(f, "BBDetail");
                   EXPECT_EQ(gridColumn(f, 0), QStringList({"1"}));
+                  EXPECT_EQ(currentCompound(f), "1");
                   click(f, "BitBtn4");
               },
               [](TForm& f) {

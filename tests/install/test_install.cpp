@@ -12,12 +12,15 @@
 #include "support/ProgramDir.h"
 #include "support/TableRows.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <SQLiteCpp/Database.h>
@@ -118,36 +121,72 @@ TEST_F(Installer, OffersTheCurrentDirectoryAndTheDefaultDestination)
     EXPECT_EQ(text(*FInstall, "EDestPath"), QDir::homePath() + "/TORVA");
 }
 
+// The seven table files of an installed program.
+const QStringList InstalledTables{"Katg.db", "Test.db", "TestLog.db", "TestObs.db", "Vysl.db", "Ziaci.db", "Zluc.db"};
+
+// The files below dir that the running process holds open.
+QStringList OpenFilesBelow(qint64 pid, const QString& dir)
+{
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target.startsWith(dir + '/'))
+            open << QFileInfo(target).fileName();
+    }
+    return open;
+}
+
+// Starts the installed program from workDir in a child process and waits until it holds every
+// table open and has written its face resource, as a program does that has come up on its
+// tables; a start that fails shows its message box instead and never gets so far. The program
+// is then ended. Returns whether it got there while still running.
+bool StartsOnItsTables(const QString& programDir, const QString& workDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The face is copied into the user's font directory: keep it in the test's directory.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), workDir + QStringLiteral("/data"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workDir);
+    process.start(programDir + '/' + Program, {});
+    if (!process.waitForStarted(10000))
+        return false;
+    const QString db = QFileInfo(programDir + QStringLiteral("/DB")).canonicalFilePath();
+    const QDeadlineTimer deadline(30000);
+    bool up = false;
+    while (!up && process.state() == QProcess::Running && !deadline.hasExpired()) {
+        const QStringList open = OpenFilesBelow(process.processId(), db);
+        up = QFileInfo(programDir + QStringLiteral("/cearidx.fot")).isFile()
+             && std::all_of(InstalledTables.begin(), InstalledTables.end(),
+                            [&](const QString& table) { return open.contains(table); });
+        if (!up)
+            QThread::msleep(20);
+    }
+    const bool running = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    return up && running;
+}
+
 // Trailing slashes of the source go; the destination is used as typed.
 TEST_F(Installer, LaysOutAProgramDirectoryThatTheProgramStartsFrom)
 {
+    // The real program this time, not the stand-in.
+    ASSERT_TRUE(QFile::remove(Source(Program)));
+    ASSERT_TRUE(QFile::copy(BuiltProgramDir() + '/' + Program, Source(Program)));
     SetEngine(false);
     setText(*FInstall, "ESrcPath", SourceDir() + "//");
     setText(*FInstall, "EDestPath", Dest() + "/");
     QList<int> shown;
     QObject::connect(FProgress->Gauge, &QProgressBar::valueChanged, [&](int value) { shown << value; });
     Install({Success()});
-
     EXPECT_EQ(shown, (QList<int>{11, 22, 34, 45, 57, 68, 80, 98, 100}));
     EXPECT_FALSE(FInstall->Visible());
-    for (const QString& name : {installfiles::FaceFile, installfiles::FaceLicenceFile, installfiles::HelpFile})
-        EXPECT_TRUE(QFileInfo(Installed(name)).isFile()) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(Installed(Program)).isExecutable());
 
-    TDatabase database;
-    database.DatabaseName = QStringLiteral("INSTALLED");
-    database.Params << QStringLiteral("PATH=") + Dest() + QStringLiteral("/DB");
-    database.Open();
-    for (const TTableDef* def : tables::All()) {
-        TTable table;
-        table.DatabaseName = database.DatabaseName;
-        table.TableName = def->Name;
-        table.Open();
-        if (def->Name == "ZLUC" || def->Name == "ZIACI") {
-            EXPECT_GT(table.RecordCount(), 0) << def->Name.toStdString();
-        }
-        table.Close();
-    }
+    // Started from another directory, as a user would, it finds everything below its own.
+    EXPECT_TRUE(StartsOnItsTables(Dest(), m_root.path()));
 }
 
 TEST_F(Installer, ReplacesAnEarlierInstallation)
@@ -186,15 +225,21 @@ TEST_F(Installer, ProgressOutsideItsRangeLeavesTheGauge)
     }
 }
 
-// The build's distribution directory holds every file that the installer reads from it.
+// The build's distribution directory holds what the program needs to start, and the installer
+// copies each of those files.
 TEST(Distribution, HoldsWhatTheInstallerCopies)
 {
     using namespace installfiles;
+    const QStringList& tables = InstalledTables;
+    const QStringList beside{"torva", "cearidx.ttf", "Zluc.hlp"};
     const QString dist = BuiltProgramDir() + QStringLiteral("/../dist/");
-    for (const QString& name : DbFiles() + QStringList{FaceFile, FaceLicenceFile, HelpFile})
+    for (const QString& name : tables + beside)
         EXPECT_TRUE(QFileInfo(dist + name).isFile()) << name.toStdString();
-    for (const QString& name : {ProgramFile, SetupProgram})
-        EXPECT_TRUE(QFileInfo(dist + name).isExecutable()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dist + "torva").isExecutable());
+    EXPECT_TRUE(QFileInfo(dist + SetupProgram).isExecutable());
+    for (const QString& name : tables)
+        EXPECT_TRUE(DbFiles().contains(name)) << name.toStdString();
+    EXPECT_EQ((QStringList{ProgramFile, FaceFile, HelpFile}), beside);
 }
 
 // A missing file is found before anything is written, and the installer waits for another try.

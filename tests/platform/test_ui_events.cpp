@@ -9,7 +9,14 @@
 #include "platform/ui/Timer.h"
 #include "support/ModalScript.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontInfo>
@@ -174,8 +181,9 @@ TEST(KeyPressTest, FilterGetsCodePageCodesAndMayDropOrReplace)
     typeText(form, "EForm", QStringLiteral("hč2.ž"));
     EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
     EXPECT_EQ(codes, QList<int>({'h', 0xE8, '2', '.', 0x9E}));
+    // A character that code page 1250 lacks is refused before the filter sees it.
     typeText(form, "EForm", QStringLiteral("中"));
-    EXPECT_EQ(codes.last(), 26);
+    EXPECT_EQ(codes.size(), 5);
     EXPECT_EQ(edit->Text(), QStringLiteral("hč%ž"));
     pressKey(form, Qt::Key_Backspace);
     EXPECT_EQ(codes.last(), 8);
@@ -187,14 +195,91 @@ TEST(KeyPressTest, DroppedBackspaceDeletesNothingAndNoHandlerTypesAll)
     TForm form;
     auto* edit = new TEdit(form.Client(), QStringLiteral("E1"));
     form.Show();
-    typeText(form, "E1", QStringLiteral("a.中"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+    // Without a filter everything of code page 1250 is typed, and nothing else.
+    typeText(form, "E1", QStringLiteral("a.中\U0001F600ô"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.ô"));
     edit->OnKeyPress = [](unsigned char& key) {
         if (key == 8)
             key = 0;
     };
     pressKey(form, Qt::Key_Backspace);
-    EXPECT_EQ(edit->Text(), QStringLiteral("a.中"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a.ô"));
+}
+
+// Every way text comes in without typing passes the key filter character by character: the
+// clipboard by Ctrl+V, Shift+Insert and the context menu, a drop, an input method's text.
+TEST(EditTest, PastedDroppedAndComposedTextPassesTheKeyFilter)
+{
+    TForm form;
+    auto* edit = new TEdit(form.Client(), QStringLiteral("EForm"));
+    edit->setGeometry(0, 0, 200, 24);
+    edit->OnKeyPress = [](unsigned char& key) {
+        if (key >= '0' && key <= '9')
+            key = static_cast<unsigned char>('#' + (key - '0'));
+        else if (!((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key >= 128))
+            key = 0;
+    };
+    form.Show();
+    const QString given = QStringLiteral("H2(SO4).č\u0000😀\n");
+    const QString kept = QStringLiteral("H%SO'č");
+    const std::function<void()> ways[] = {
+        [&] { paste(form, "EForm", given); },
+        [&] {
+            QGuiApplication::clipboard()->setText(given);
+            pressKey(form, Qt::Key_Insert, Qt::ShiftModifier);
+        },
+        [&] {
+            QGuiApplication::clipboard()->setText(given);
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            // The one enabled action that changes the text of an empty edit is its paste.
+            for (QAction* action : menu->actions())
+                if (action->isEnabled() && !action->isSeparator() && edit->text().isEmpty())
+                    action->trigger();
+            menu->close();
+        },
+        [&] {
+            QMimeData data;
+            data.setText(given);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            // Straight to the edit: the application delivers drops only within a drag.
+            static_cast<QObject*>(edit)->event(&drop);
+        },
+        [&] {
+            QInputMethodEvent composed;
+            composed.setCommitString(given);
+            QApplication::sendEvent(edit, &composed);
+        },
+    };
+    const char* names[] = {"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        edit->SetText(QString());  // and no undo to the last way's text
+        ways[i]();
+        EXPECT_EQ(edit->Text(), kept);
+    }
+    // A read-only edit takes no paste; a length limit holds for one.
+    edit->clear();
+    edit->SetReadOnly(true);
+    paste(form, "EForm", given);
+    EXPECT_EQ(edit->Text(), "");
+    edit->SetReadOnly(false);
+    edit->SetMaxLength(3);
+    paste(form, "EForm", given);
+    EXPECT_EQ(edit->Text(), "H%S");
+}
+
+// Without a filter a paste brings in all of code page 1250, and no control character or
+// character the code page lacks.
+TEST(EditTest, PasteWithoutAFilterKeepsToTheCodePage)
+{
+    TForm form;
+    new TEdit(form.Client(), QStringLiteral("E1"));
+    form.Show();
+    paste(form, "E1", QStringLiteral("a(1)ô€\u0000\t😀中ž"));
+    EXPECT_EQ(text(form, "E1"), QStringLiteral("a(1)ô€ž"));
 }
 
 TEST(EditTest, PasswordCharMaxLengthAndTheFirst255Characters)

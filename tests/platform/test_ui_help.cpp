@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -103,6 +104,32 @@ TEST_F(HelpTest, ViewerStaysUsableBesideAModalForm)
     form.ShowModal();
     EXPECT_TRUE(blockedBefore);
     EXPECT_FALSE(blockedAfter);
+}
+
+// The viewer opens centred over the modal form that asked for it, wholly on the screen, and,
+// left open, stays where it is.
+TEST_F(HelpTest, ViewerOpensOverTheFormThatAskedForIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint formAt : {QPoint(150, 120), QPoint(area.right() - 100, area.top())}) {
+        TForm form(QStringLiteral("FEZluc"));
+        form.SetBounds(formAt.x(), formAt.y(), 572, 341);
+        auto script = Arm({[&](TForm& f) {
+            Application().HelpContext(200);
+            QWidget* viewer = Application().HelpViewer()->window();
+            EXPECT_TRUE(area.contains(viewer->frameGeometry()));
+            if (formAt == QPoint(150, 120)) {
+                EXPECT_LE((viewer->frameGeometry().center() - f.frameGeometry().center()).manhattanLength(), 16);
+            }
+            const QPoint placed = viewer->pos();
+            viewer->move(placed + QPoint(10, 10));
+            Application().HelpContext(300);
+            EXPECT_EQ(viewer->pos(), placed + QPoint(10, 10));
+            viewer->hide();
+            f.Close();
+        }});
+        form.ShowModal();
+    }
 }
 
 TEST_F(HelpTest, MissingHelpFileIsReported)

@@ -8,6 +8,7 @@
 #include "test_accounts_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QDir>
@@ -125,6 +126,7 @@ TEST(StudentNumbering, NewStudentIsNumberedAboveStudentsAndResults)
     }
 }
 
+// Typed or pasted into the new row's cell, a name keeps what the filter lets through.
 TEST_F(StudentList, KeyFilterLetsLettersSpaceAndAccentsThrough)
 {
     struct Case {
@@ -139,14 +141,21 @@ TEST_F(StudentList, KeyFilterLetsLettersSpaceAndAccentsThrough)
         {"0123456789", ""},
     };
     createStudentList();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        execute({[&](TForm& f) {
-            addStudent(f, "X" + c.typed);
-            click(f, "BBOk");
-        }});
-        EXPECT_EQ(stored().back().meno, "X" + c.stored);
-    }
+    for (const bool pasted : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + (pasted ? " pasted" : " typed"));
+            execute({[&](TForm& f) {
+                if (pasted) {
+                    addStudent(f, "X");
+                    QGuiApplication::clipboard()->setText(c.typed + QStringLiteral("😀\n"));
+                    pressKey(f, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    addStudent(f, "X" + c.typed);
+                }
+                click(f, "BBOk");
+            }});
+            EXPECT_EQ(stored().back().meno, "X" + c.stored);
+        }
 }
 
 TEST_F(StudentList, DoubleClickChoosesTheRow)

@@ -13,6 +13,7 @@
 #include "shell/Uchem.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
+#include "test_program_support.h"
 #include "testing/Utest.h"
 #include "testing/Utrain.h"
 #include "testing/Uvyslsel.h"
@@ -59,20 +60,10 @@ protected:
         test.Close();
         obs.Close();
         dir.Disconnect();
-
-        SetExeName(dir.Path() + QStringLiteral("torva"));
-        ASSERT_TRUE(CreateForms());
-        FMain->Show();
+        StartProgram(dir);
     }
 
-    void TearDown() override
-    {
-        if (QTextBrowser* help = Application().HelpViewer())
-            help->window()->close();
-        Application().DestroyForms();
-        FMain = nullptr;
-        SetExeName(QString());
-    }
+    void TearDown() override { StopProgram(); }
 
     // Signs the student in through the student list, as a user would.
     void signInStudent()
@@ -93,19 +84,6 @@ protected:
         return [typed](TForm& prompt) {
             typeText(prompt, "Edit1", typed);
             click(prompt, "BitBtn1");
-        };
-    }
-
-    // Ends a run at once: "Koniec", "Áno", and no detail.
-    static std::vector<Step> endRun(std::function<void(TForm&)> check)
-    {
-        return {
-            [check](TForm& runner) {
-                check(runner);
-                click(runner, "BitBtn3");
-            },
-            [](TForm& confirm) { click(confirm, "BBYes"); },
-            [](TForm& offer) { click(offer, "BBNo"); },
         };
     }
 

@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
+#include <QHash>
+#include <QImage>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -215,6 +218,36 @@ void typeText(QWidget& root, const QString& name, const QString& value)
             key = Qt::Key_Space;
         sendKey(target, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
     }
+}
+
+void paste(QWidget& root, const QString& name, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    focus(root, name);
+    pressKey(root, Qt::Key_V, Qt::ControlModifier);
+}
+
+Painted paintedColours(QWidget& root, const QString& name)
+{
+    QWidget* widget = find(root, name);
+    if (!widget)
+        return {};
+    const QImage image = widget->grab().toImage();
+    QHash<QRgb, int> counts;
+    QRgb darkest = qRgb(255, 255, 255);
+    // Inside the frame.
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xff000000u;
+            ++counts[pixel];
+            if (qGray(pixel) < qGray(darkest))
+                darkest = pixel;
+        }
+    QRgb background = darkest;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    return {QColor(background), QColor(darkest)};
 }
 
 void pressKey(QWidget& root, int key, Qt::KeyboardModifiers modifiers)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -60,6 +61,8 @@ QString text(QWidget& root, const QString& name);
 void setText(QWidget& root, const QString& name, const QString& text);
 // Types the characters one key press at a time into the control (key filters run).
 void typeText(QWidget& root, const QString& name, const QString& text);
+// Puts the text on the clipboard and pastes it into the control with Ctrl+V.
+void paste(QWidget& root, const QString& name, const QString& text);
 // A key press (Qt::Key_Return, Qt::Key_Escape, ...) to the focused control of the window.
 void pressKey(QWidget& root, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Focuses the control and clicks it as the mouse would (buttons, radio buttons, check boxes).
@@ -71,6 +74,14 @@ void chooseItem(QWidget& root, const QString& name, int index);
 void focus(QWidget& root, const QString& name);
 // Closes the window as its frame's close box would.
 void closeWindow(TForm& form);
+
+// The colours a control is painted in, from a picture of it: the one it shows most (its
+// background) and its darkest one (its text, where the text is the darker).
+struct Painted {
+    QColor background;
+    QColor darkest;
+};
+Painted paintedColours(QWidget& root, const QString& name);
 
 // Message boxes.
 bool isMessageBox(const TForm& form);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "support/CaseName.h"
 #include "support/ProgramDir.h"
 
 #include <SQLiteCpp/Database.h>
@@ -87,6 +88,17 @@ struct AnswerCase {
 
 class CheckAnswerTest : public Tables, public ::testing::WithParamInterface<AnswerCase> {};
 
+QString Describe(const AnswerCase& c)
+{
+    const QString answer = QString::fromUtf8(c.answer);
+    return QStringLiteral("compound %1 %2 '%3' %4")
+        .arg(c.idx)
+        .arg(c.direction ? QStringLiteral("name") : QStringLiteral("formula"))
+        .arg(answer)
+        .arg(c.right ? QStringLiteral("right") : QStringLiteral("wrong"));
+}
+void PrintTo(const AnswerCase& c, std::ostream* os) { PrintDescription(Describe(c), os); }
+
 TEST_P(CheckAnswerTest, JudgesTheAnswer)
 {
     const AnswerCase& c = GetParam();
@@ -104,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{10, false, "H&SO[ ", false}, AnswerCase{10, false, "", false},
                       AnswerCase{30, false, "Fe&O@", true}, AnswerCase{30, false, "Fe&O&", false},
                       AnswerCase{40, false, "", true}, AnswerCase{40, false, " ", false},
-                      AnswerCase{10, false, "kyselina sírová", false}));
+                      AnswerCase{10, false, "kyselina sírová", false}),
+    DescribedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CheckAnswerTest,
@@ -119,12 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{50, true, "PÄTOXID FOSFORU", false}, AnswerCase{60, true, "hydrogenuhlicitan sodny", true},
                       AnswerCase{70, true, "Čilsky liadok", true}, AnswerCase{70, true, "ČILSKY LIADOK", true},
                       AnswerCase{70, true, "cilsky liadok", false}, AnswerCase{70, true, "ČÍLSKY LIADOK", false},
-                      AnswerCase{40, true, "", true}, AnswerCase{20, true, "NaCl", false}));
+                      AnswerCase{40, true, "", true}, AnswerCase{20, true, "NaCl", false}),
+    DescribedName());
 
 INSTANTIATE_TEST_SUITE_P(UnknownCompounds, CheckAnswerTest,
                          ::testing::Values(AnswerCase{15, true, "chlorid sodný", false},
                                            AnswerCase{15, false, "NaCl", false}, AnswerCase{0, false, "", false},
-                                           AnswerCase{-1, true, "", false}, AnswerCase{999, false, "", false}));
+                                           AnswerCase{-1, true, "", false}, AnswerCase{999, false, "", false}),
+                         DescribedName());
 
 TEST_F(Tables, UnknownCompoundIsNeverJudgedAgainstTheLastOneFound)
 {
