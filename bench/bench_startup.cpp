@@ -110,24 +110,6 @@ void shutDown()
 {
     FMain->Hide();
     Application().DestroyForms();
-    FMain = nullptr;
-    FExitc = nullptr;
-    FStudSel = nullptr;
-    Fcp = nullptr;
-    FChp = nullptr;
-    FEAccess = nullptr;
-    FTest = nullptr;
-    FTestConfirm = nullptr;
-    FVyslSel = nullptr;
-    FVysl = nullptr;
-    FResultConfirm = nullptr;
-    FTrain = nullptr;
-    FEZluc = nullptr;
-    FETest = nullptr;
-    FDEZluc = nullptr;
-    FDelConfirm = nullptr;
-    FQuestSel = nullptr;
-    F15 = nullptr;
     QCoreApplication::processEvents();
 }
 

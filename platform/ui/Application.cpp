@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 TApplication& Application()
 {
@@ -245,6 +246,8 @@ void TApplication::DestroyForms()
 {
     while (!m_forms.isEmpty())
         TForm::DestroyForm(m_forms.takeLast());
+    for (const auto& clear : std::exchange(m_references, {}))
+        clear();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

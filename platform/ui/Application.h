@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QTextBrowser;
 class QWidget;
@@ -47,12 +48,14 @@ public:
     QString LastMessageCaption() const { return m_lastCaption; }
 
     // Forms: the first form created is the main form; Run shows it and runs the message loop
-    // until it has closed. DestroyForms runs OnDestroy and frees them, the last created first.
+    // until it has closed. DestroyForms runs OnDestroy and frees them, the last created first,
+    // and clears each variable that CreateForm filled, so none points at a freed form.
     template <class T>
     T* CreateForm(T*& reference)
     {
         reference = new T();
         addForm(reference);
+        m_references.append([&reference] { reference = nullptr; });
         return reference;
     }
     void AddForm(TForm* form) { addForm(form); }
@@ -82,6 +85,7 @@ private:
     QString m_lastMessage;
     QString m_lastCaption;
     QList<TForm*> m_forms;
+    QList<std::function<void()>> m_references;
     QPointer<QWidget> m_hover;
     QPointer<QWidget> m_helpWindow;
     QPointer<QTextBrowser> m_helpBrowser;

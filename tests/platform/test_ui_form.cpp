@@ -310,6 +310,8 @@ TEST(FormTest, CreateErrorIsShownAndCreationGoesOn)
     Application().CreateForm(form);
     ASSERT_NE(form, nullptr);
     Application().DestroyForms();
+    // The variable that named the freed form names none now.
+    EXPECT_EQ(form, nullptr);
 }
 
 }  // namespace
