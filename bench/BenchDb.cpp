@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <string>
 
@@ -81,4 +82,20 @@ BenchDb& BenchDbFor(const char* purpose, int size, void (*fill)(BenchDb&, int))
         if (db && db.get() != slot.get())
             db->Database().Close();
     return *slot;
+}
+
+void UseOffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

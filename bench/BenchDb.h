@@ -26,3 +26,9 @@ private:
 
 // One filled database per size.
 BenchDb& BenchDbFor(const char* purpose, int size, void (*fill)(BenchDb&, int));
+
+// The widget benchmarks run on the offscreen platform unless another one is asked for; call
+// before the application object is made.
+void UseOffscreenUnlessSet();
+// Runs the benchmarks named on the command line; returns the program's exit code.
+int RunBenchmarks(int argc, char** argv);

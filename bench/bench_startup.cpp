@@ -4,6 +4,7 @@
 // catalogue of 32,767 compounds). The large case stays within 1.3 times the shipped one in time
 // and within 1.2 times in peak memory (the counter peak_MB, from a child process per case).
 
+#include "BenchDb.h"
 #include "app/Forms.h"
 #include "editors/Udelc.h"
 #include "editors/Udezluc.h"
@@ -149,8 +150,7 @@ BENCHMARK(BM_StartUp)->Arg(Shipped)->Arg(Large)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure-start-up") {
         SetExeName(QString::fromLocal8Bit(argv[2]) + QStringLiteral("torva"));
@@ -161,10 +161,5 @@ int main(int argc, char** argv)
         shutDown();
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

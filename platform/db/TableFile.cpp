@@ -75,7 +75,9 @@ TTableShape readShape(const QString& file, const QString& table, const char* que
     if (keyParts.size() == 1 && !keyIndex && keyDeclaration.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
         shape.Key = keyParts.first();
         // The first and the last row: a file cut short fails here, as the program would fail.
-        SQLite::Statement ends(db, ("SELECT MIN(rowid), MAX(rowid) FROM " + storage::Quote(name)).toStdString());
+        // Each end on its own is one look-up; both in one aggregate would read the whole table.
+        const std::string table = storage::Quote(name).toStdString();
+        SQLite::Statement ends(db, "SELECT (SELECT MIN(rowid) FROM " + table + "), (SELECT MAX(rowid) FROM " + table + ")");
         ends.executeStep();
     }
     return shape;
