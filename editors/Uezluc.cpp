@@ -158,10 +158,7 @@ bool TFEZluc::SelectCompound(int idx)
     if (DSList->DataSet() != Qzluc)
         return TZluc->FindKey(idx);
     UpdateList();
-    for (Qzluc->First(); !Qzluc->Eof(); Qzluc->Next())
-        if (Qzluc->FieldByName(QStringLiteral("IDX")).AsInteger() == idx)
-            return true;
-    return false;
+    return Qzluc->Locate(QStringLiteral("IDX"), idx);
 }
 
 void TFEZluc::UpdateListAt(int idx)

@@ -11,7 +11,6 @@
 #include "platform/ui/Graphics.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -160,13 +159,7 @@ void TFQuestSel::RefreshList()
         const int current = QZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
         QZluc->Close();
         QZluc->Open();
-        // Found among the rows as read, then one move to it.
-        const int idx = QZluc->FieldByName(QStringLiteral("IDX")).Index();
-        const std::vector<TDisplayRow> rows = QZluc->ReadRows(0, 0, QZluc->RecordCount());
-        const auto found = std::find_if(rows.begin(), rows.end(),
-                                        [&](const TDisplayRow& row) { return row.values[idx].toInt() == current; });
-        if (found != rows.end())
-            QZluc->GotoKey(found->key);
+        QZluc->Locate(QStringLiteral("IDX"), current);
     }
     DBGZluc->Refresh();
 }

@@ -243,6 +243,9 @@ public:
 
     TParam& ParamByName(const QString& name);
     void ExecSQL();  // runs a statement that returns no rows
+    // Moves to the first row, in the rows as read, whose field equals the value; false and no
+    // move when none does.
+    bool Locate(const QString& fieldName, const QVariant& value);
     int RecordCount() override;
     std::vector<TDisplayRow> ReadRows(qint64 key, int before, int after) override;
     bool KeyBounds(qint64& first, qint64& last) override;

@@ -187,6 +187,14 @@ void TQuery::ExecSQL()
 
 int TQuery::RecordCount() { return int(d->rows.size()); }
 
+bool TQuery::Locate(const QString& fieldName, const QVariant& value)
+{
+    const int column = FieldByName(fieldName).Index();
+    const auto found = std::find_if(d->rows.begin(), d->rows.end(),
+                                    [&](const QVector<QVariant>& row) { return row[column] == value; });
+    return found != d->rows.end() && GotoKey(qint64(found - d->rows.begin()));
+}
+
 namespace {
 
 bool load(std::vector<QVector<QVariant>>& rows, int index, int& current, QVector<QVariant>& buffer)

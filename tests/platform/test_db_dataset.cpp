@@ -318,6 +318,15 @@ TEST_F(DataSetTest, QueriesRunAsWrittenAndNameTheAggregateColumn)
     EXPECT_EQ(byCategory.FieldByName("IDX").AsInteger(), 9);
     EXPECT_EQ(byCategory.FieldByName("VZOREC").Size(), 32);
     EXPECT_THROW(byCategory.ParamByName("NONE"), EDatabaseError);
+
+    // A query finds a row among the rows it read; a value it lacks leaves it where it stood.
+    TQuery all;
+    all.SQL << "SELECT * FROM ZLUC";
+    all.Open();
+    EXPECT_TRUE(all.Locate("idx", 9));
+    EXPECT_EQ(all.FieldByName("KIDX").AsInteger(), 2);
+    EXPECT_FALSE(all.Locate("IDX", 7));
+    EXPECT_EQ(all.FieldByName("IDX").AsInteger(), 9);
 }
 
 TEST_F(DataSetTest, LiveQueryWritesThroughAndAPlainOneRefusesEdits)
