@@ -118,6 +118,8 @@ TFStudSel::~TFStudSel()
 
 int TFStudSel::Execute(int& idx)
 {
+    // Another program on the same directory may have added or removed students meanwhile.
+    TZiak->Refresh();
     const int result = ShowModal();
     idx = TZiak->FieldByName(QStringLiteral("IDX")).AsInteger();
     return result;

@@ -236,6 +236,27 @@ TEST_F(StudentList, NewStudentIsNumberedAsItIsWrittenAboveWhatAnotherProgramAdde
     EXPECT_EQ(person(5).meno, "Eva");
 }
 
+// The list opens on the students as stored now: another program has added Eva and removed Ján.
+TEST_F(StudentList, OpensOnWhatAnotherProgramStoredSinceItWasLastShown)
+{
+    addPerson(0, "Ján");
+    createStudentList();
+    execute({[](TForm& f) { click(f, "BBCancel"); }});
+    {
+        SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("DELETE FROM ZIACI WHERE IDX = 0; INSERT INTO ZIACI (IDX, MENO) VALUES (1, 'Eva')");
+    }
+    int idx = -2;
+    execute({[](TForm& f) {
+                 ASSERT_EQ(grid(f)->RowCount(), 2);
+                 EXPECT_EQ(grid(f)->CellText(0, 0), "Učiteľ");
+                 chooseRow(f, "Eva");
+                 click(f, "BBOk");
+             }},
+            &idx);
+    EXPECT_EQ(idx, 1);
+}
+
 TEST_F(StudentList, ChoosingAnotherRowPostsTheNewOne)
 {
     addPerson(0, "Ján");
