@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    UseSlovakLibraryTexts();
     CreateInstallForms();
     Application().Run();
     Application().DestroyForms();

@@ -1,4 +1,5 @@
 #include "app/Forms.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    UseSlovakLibraryTexts();
     // Every handler is guarded; should an error still come this far, the program says why and
     // ends with exit code 1 rather than crash.
     int code = 1;

@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    UseSlovakLibraryTexts();
     Application().MessageBox(QStringLiteral("Databázový stroj je súčasťou programu Torva, netreba ho inštalovať."),
                              QStringLiteral("Inštalácia IDAPI"), MB_OK | MB_ICONINFORMATION);
     return 0;

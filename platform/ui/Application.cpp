@@ -9,10 +9,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <utility>
@@ -251,3 +253,18 @@ void TApplication::DestroyForms()
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+bool UseSlovakLibraryTexts()
+{
+    static QPointer<QTranslator> translator;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
+}

@@ -97,5 +97,9 @@ private:
 // The one application object; needs a QApplication.
 TApplication& Application();
 
+// Qt's own texts (the edits' context menu) in Slovak, like every other text of the program;
+// false when Qt's Slovak translation is not installed.
+bool UseSlovakLibraryTexts();
+
 // The hint of a control: its own, else that of its nearest parent that has one.
 QString HintAt(const QWidget* widget);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace ModalScript;
@@ -280,6 +281,22 @@ TEST(EditTest, PasteWithoutAFilterKeepsToTheCodePage)
     form.Show();
     paste(form, "E1", QStringLiteral("a(1)ô€\u0000\t😀中ž"));
     EXPECT_EQ(text(form, "E1"), QStringLiteral("a(1)ô€ž"));
+}
+
+// Qt's own texts, the edits' context menu, are Slovak like every other text of the program.
+TEST(EditTest, ContextMenuSpeaksSlovak)
+{
+    ASSERT_TRUE(UseSlovakLibraryTexts());
+    TEdit edit(nullptr, QStringLiteral("EForm"));
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    const QString shown = texts.join(QLatin1Char('|'));
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char* english : {"Undo", "Paste", "Copy", "Select All"})
+        EXPECT_FALSE(shown.contains(QLatin1String(english))) << shown.toStdString();
 }
 
 TEST(EditTest, PasswordCharMaxLengthAndTheFirst255Characters)
