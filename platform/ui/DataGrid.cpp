@@ -622,6 +622,9 @@ void TDBGrid::applyOptions()
                                 : QAbstractItemView::NoEditTriggers);
     if (!editable()) {
         for (auto* editor : viewport()->findChildren<TDBGridEditor*>()) {
+            // An editor already closed only waits to be deleted: it has nothing to commit.
+            if (editor->isHidden())
+                continue;
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
