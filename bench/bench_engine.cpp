@@ -59,9 +59,10 @@ void BM_AppendLogRowShared(benchmark::State& state)
     log.IndexFieldNames = "TIDX";
     log.MasterFields = "IDX";
     log.SetMasterSource(&runSource);
-    log.OnNewKey = [](TDataSet& dataSet) {
-        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx(dataSet.DatabaseName, "TESTLOG.DB") + 1);
-    };
+    TTable whole;
+    whole.TableName = "TESTLOG.DB";
+    whole.Open();
+    log.OnNewKey = [&whole](TDataSet& dataSet) { dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx(whole) + 1); };
     log.Open();
     const int tidx = run.FieldByName("IDX").AsInteger();
     for (auto _ : state) {

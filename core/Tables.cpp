@@ -145,11 +145,3 @@ int ReadLastIdx(TTable& table)
     table.Tag = table.FieldByName(QStringLiteral("IDX")).AsInteger();
     return table.Tag;
 }
-
-int ReadLastIdx(const QString& alias, const QString& tableName)
-{
-    TTable table(tableName);
-    table.DatabaseName = alias;
-    table.Open();
-    return ReadLastIdx(table);
-}

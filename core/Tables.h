@@ -48,6 +48,3 @@ int NextCompoundIdx(TQuery& maxQuery);
 // Last-record numbering: moves the table to its last record, keeps its IDX (0 when empty) in the
 // table's Tag and returns it; the next record takes Tag + 1.
 int ReadLastIdx(TTable& table);
-// Last-record numbering over the whole table, whatever part of it a data set shows: the IDX of
-// its last record in key order, 0 when empty. Read inside the write that uses the number.
-int ReadLastIdx(const QString& alias, const QString& tableName);

@@ -61,6 +61,7 @@ TFTest::TFTest() : TForm(QStringLiteral("FTest"))
     TTestLog->OnNewRecord = [this](TDataSet& dataSet) { TTestLogNewRecord(dataSet); };
     TTestLog->OnNewKey = [this](TDataSet& dataSet) { TTestLogNewKey(dataSet); };
     DSTestOut = new TDataSource(this, QStringLiteral("DSTestOut"), TTestLog);
+    TWholeLog = new TTable(QStringLiteral("TESTLOG.DB"));
 
     const auto label = [this](const char* name, const QString& caption, int left, int top) {
         auto* created = new TLabel(Client(), QLatin1String(name), caption);
@@ -172,6 +173,7 @@ TFTest::~TFTest()
     // The controls let go of the data sets before these are freed.
     DSZluc->SetDataSet(nullptr);
     FRandomSet.reset();
+    delete TWholeLog;
     delete TTestLog;
     delete TVysledky;
     delete TZluc;
@@ -197,6 +199,7 @@ void TFTest::StartRun(int studentIdx, int testIdx)
     TTestLog->Close();
     StartResult();
     TTestLog->Open();
+    TWholeLog->Open();
     ShowQuestion(1);
 }
 
@@ -205,6 +208,7 @@ void TFTest::CompleteRun()
     if (TTestLog->State() == TDataSetState::dsEdit || TTestLog->State() == TDataSetState::dsInsert)
         TTestLog->Post();
     TTestLog->Close();
+    TWholeLog->Close();
     FinishResult();
 }
 
@@ -266,7 +270,7 @@ void TFTest::TTestLogNewRecord(TDataSet&) { TTestLog->FieldByName(QStringLiteral
 // Taken inside the write that stores the row: another program may have logged rows meanwhile.
 void TFTest::TTestLogNewKey(TDataSet&)
 {
-    TTestLog->Tag = ReadLastIdx(TTestLog->DatabaseName, TTestLog->TableName) + 1;
+    TTestLog->Tag = ReadLastIdx(*TWholeLog) + 1;
     TTestLog->FieldByName(QStringLiteral("IDX")).SetAsInteger(TTestLog->Tag);
 }
 

@@ -44,6 +44,7 @@ public:
     TTable* TZiak;
     TDataSource* DSZiak;
     TTable* TTestLog;
+    TTable* TWholeLog;  // the whole answer log, whose last row numbers a new one
     TDataSource* DSTestOut;
     TTable* TVysledky;
     TDataSource* DSVysledky;  // master of the log: the run's result row

@@ -64,12 +64,13 @@ TEST(SharedDatabase, NewKeyIsTakenInsideTheWriteThatStoresTheRow)
         database->Params << "PATH=" + dir.DbPath();
         database->Open();
     }
-    TTable mine("TESTLOG.DB");
-    mine.DatabaseName = "FIRST";
+    TTable mine("TESTLOG.DB"), whole("TESTLOG.DB");
+    mine.DatabaseName = whole.DatabaseName = "FIRST";
+    whole.Open();
     bool inWrite = false;
     mine.OnNewKey = [&](TDataSet& dataSet) {
         inWrite = first.InTransaction();
-        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx("FIRST", "TESTLOG.DB") + 1);
+        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx(whole) + 1);
     };
     mine.Open();
     mine.Append();
@@ -102,10 +103,9 @@ TEST(SharedDatabase, PostWaitsForAnotherProgramsWriteInsteadOfFailing)
 {
     ProgramDir dir;
     TDatabase& database = dir.Connect();
-    TTable log("TESTLOG.DB");
-    log.OnNewKey = [](TDataSet& dataSet) {
-        dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx("DBCHEM", "TESTLOG.DB") + 1);
-    };
+    TTable log("TESTLOG.DB"), whole("TESTLOG.DB");
+    whole.Open();
+    log.OnNewKey = [&whole](TDataSet& dataSet) { dataSet.FieldByName("IDX").SetAsInteger(ReadLastIdx(whole) + 1); };
     log.Open();
     std::promise<void> locked;
     std::thread other([&] {
