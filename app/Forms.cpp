@@ -1,6 +1,6 @@
 #include "app/Forms.h"
 
-#include "core/TableCheck.h"
+#include "platform/db/Database.h"
 #include "editors/Udelc.h"
 #include "editors/Udezluc.h"
 #include "editors/Uetest.h"
@@ -38,16 +38,14 @@ bool create(T*& form)
 
 bool CreateForms()
 {
-    // Every table is checked before any form reads one: a file at fault ends the start with
-    // one message and is left as it was.
-    if (!RunGuarded([] { tables::CheckDatabase(RunningDatabaseDir()); }))
-        return false;
     if (!create(FMain))
         return false;
     // The later forms open their tables at creation: when the main window could not open its
     // own, the error box has said why, and the others would only say it again.
     if (!FMain->Database1.Connected() || !FMain->TZiak->Active() || !FMain->TTest->Active())
         return false;
+    // The forms read their tables as they are made: each file is locked once for all of them.
+    TReadTransaction reads(FMain->Database1);
     if (!create(FTrain))
         return false;
     FTrain->RandomCount = [] { return FMain->RandomCount(); };

@@ -14,6 +14,7 @@ BenchDb::BenchDb()
     tables::CreateEmptyDatabase(Path());
     m_database.DatabaseName = QStringLiteral("DBCHEM");
     m_database.Params << QStringLiteral("PATH=") + Path();
+    m_database.Tables = tables::Files();
     m_database.Open();
 }
 

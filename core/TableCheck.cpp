@@ -1,6 +1,7 @@
 #include "core/TableCheck.h"
 
 #include "core/Tables.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TableFile.h"
 
@@ -48,20 +49,16 @@ QString wrongField(const TTableDef& def, const TTableShape& shape)
 
 namespace tables {
 
-void CheckDatabase(const QString& directory)
+void CheckDatabase(TDatabase& database)
 {
-    const QFileInfo info(directory);
+    const QString directory = database.Directory();
     const QString shown = QDir::toNativeSeparators(directory);
-    if (!info.exists())
-        throw EDatabaseError(QStringLiteral("Adresár databázy %1 neexistuje.").arg(shown));
-    if (!info.isDir())
-        throw EDatabaseError(QStringLiteral("Adresár databázy %1 nie je adresár, ale súbor.").arg(shown));
 
     // Every file is read before any is judged writable: a file at fault is named even in a
     // directory that is read-only as a whole.
     for (const TTableDef* def : All()) {
-        const QString file = ResolveTableFile(directory, def->File);
-        const QString wrong = wrongField(*def, ReadTableShape(file, def->Name));
+        const QString file = database.TableFile(def->File);
+        const QString wrong = wrongField(*def, database.TableShape(def->File, def->Name));
         if (!wrong.isEmpty())
             throw EDatabaseError(TableFault(def->Name, file, QStringLiteral("súbor má iné polia, ako program potrebuje: ") + wrong));
     }
@@ -70,10 +67,11 @@ void CheckDatabase(const QString& directory)
     if (!CanWriteDirectory(directory))
         throw EDatabaseError(QStringLiteral("Adresár databázy %1 je len na čítanie, program doň potrebuje zapisovať.").arg(shown));
     for (const TTableDef* def : All()) {
-        const QString file = ResolveTableFile(directory, def->File);
+        const QString file = database.TableFile(def->File);
         if (def->Written && !CanWriteFile(file))
             throw EDatabaseError(TableFault(def->Name, file, QStringLiteral("súbor je len na čítanie, program doň potrebuje zapisovať.")));
     }
+    database.AttachTables();
 }
 
 }  // namespace tables

@@ -79,6 +79,14 @@ const TTableDef& WorkTable()
     return def;
 }
 
+QStringList Files()
+{
+    QStringList files;
+    for (const TTableDef* def : All())
+        files << def->File;
+    return files;
+}
+
 const std::vector<const TTableDef*>& All()
 {
     static const std::vector<const TTableDef*> all{&Zluc(), &Katg(), &Test(), &TestObs(), &Ziaci(), &TestLog(), &Vysl()};

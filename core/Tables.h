@@ -30,6 +30,8 @@ const TTableDef& Vysl();
 const TTableDef& WorkTable();  // the test editor's "TOTmp"
 // The seven tables that the database directory holds.
 const std::vector<const TTableDef*>& All();
+// Their files, as a connection attaches them.
+QStringList Files();
 
 // Creates the directory when missing and writes each of the seven tables into it, empty.
 void CreateEmptyDatabase(const QString& directory);

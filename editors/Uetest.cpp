@@ -253,7 +253,7 @@ bool TFETest::StoredQuestion(int idx) const { return FStoredIdx.contains(idx); }
 // shown with only when no other program has taken that number meanwhile.
 void TFETest::StoreWork()
 {
-    TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName));
+    TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName), {TTestobs->TableName, TTmp->TableName});
     TTestobs->Open();
     int next = NextQuestionIdx();
     for (TTmp->First(); !TTmp->Eof(); TTmp->Next()) {

@@ -206,7 +206,7 @@ void TFEZluc::BitBtn1Click()
     const int current = TZluc->FieldByName(QStringLiteral("IDX")).AsInteger();
     {
         // The number is read and used in one write, so no other program takes it meanwhile.
-        TTransaction transaction(TDatabase::Require(TZluc->DatabaseName));
+        TTransaction transaction(TDatabase::Require(TZluc->DatabaseName), {TZluc->TableName});
         // Raises, before anything is stored, once the last number is taken.
         idx = NextCompoundIdx(*QMaxIdx);
         TZluc->Append();

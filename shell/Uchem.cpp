@@ -1,5 +1,6 @@
 #include "shell/Uchem.h"
 
+#include "core/TableCheck.h"
 #include "core/Tables.h"
 #include "core/Ucommon.h"
 #include "editors/Uetest.h"
@@ -187,7 +188,12 @@ void TFMain::FormCreate()
     Database1.Close();
     Database1.Params.clear();
     Database1.Params << QStringLiteral("PATH=") + databaseDir;
+    Database1.Tables = tables::Files();
     Database1.Open();
+    // Every table is checked before any form reads one: a file at fault ends the start with one
+    // message and is left as it was. The check and the first reads share one read of each file.
+    TReadTransaction reads(Database1);
+    tables::CheckDatabase(Database1);
     TZiak->Open();
     TTest->Open();
     TTest->FieldByName(QStringLiteral("IDX")).SetDisplayLabel(QStringLiteral("Číslo"));
@@ -348,7 +354,7 @@ void TFMain::Nov1Click()
         return;
     {
         // The number is read and used in one write, so no other program takes it meanwhile.
-        TTransaction transaction(Database1);
+        TTransaction transaction(Database1, {TTest->TableName});
         const int idx = NextIdxByMaximum(*QMaxIdx);
         // The editor takes a test's number in 16 bits: a larger one would open another test.
         if (idx > MaxTestIdx)

@@ -88,7 +88,7 @@ void TEvaluate::EvaluateTest(int resultIdx)
     FLog->ParamByName(QStringLiteral("TEST")).SetAsInteger(resultIdx);
 
     // The zeros and the totals land together or not at all.
-    TTransaction transaction(TDatabase::Require(FVysl->DatabaseName));
+    TTransaction transaction(TDatabase::Require(FVysl->DatabaseName), {FVysl->TableName, FLogTable});
     try {
         FLog->Open();
         qint16 pointsAll = 0;

@@ -381,8 +381,31 @@ void TFTest::NextQuestion()
         QTestObs->Next();
     if (SourceAtEnd())
         return;
-    TTestLog->Next();
-    ShowQuestion(FQuestionNo + 1);
+    // The typed answer and the next question's row are one write of the log file.
+    const int number = FQuestionNo;
+    const qint64 answerRow = TTestLog->CurrentKey();
+    const bool typed = TTestLog->State() == TDataSetState::dsEdit && TTestLog->Modified();
+    const QString answer = TTestLog->FieldByName(QStringLiteral("ODP")).AsString();
+    try {
+        TTransaction transaction(TDatabase::Require(TTestLog->DatabaseName), {TTestLog->TableName});
+        TTestLog->Next();
+        ShowQuestion(FQuestionNo + 1);
+        transaction.Commit();
+    } catch (...) {
+        // Nothing of the step was stored: the student stays on the question, the answer typed.
+        TTestLog->Cancel();
+        TTestLog->GotoKey(answerRow);
+        if (typed) {
+            TTestLog->Edit();
+            TTestLog->FieldByName(QStringLiteral("ODP")).SetAsString(answer);
+        }
+        if (FRandomMode)
+            FRandomSet->PriorPick();
+        else
+            QTestObs->Prior();
+        ShowQuestion(number);
+        throw;
+    }
 }
 
 void TFTest::PriorQuestion()
@@ -403,7 +426,7 @@ void TFTest::StartResult()
 {
     TVysledky->Open();
     // The number is read and used in one write, so no other program takes it meanwhile.
-    TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName));
+    TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName), {TVysledky->TableName});
     ReadLastIdx(*TVysledky);
     TVysledky->Append();
     TVysledky->FieldByName(QStringLiteral("IDX")).SetAsInteger(TVysledky->Tag + 1);
@@ -418,7 +441,7 @@ void TFTest::FinishResult()
 {
     {
         // The end time and the scores land together: a run is complete or still started.
-        TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName));
+        TTransaction transaction(TDatabase::Require(TVysledky->DatabaseName), {TVysledky->TableName, TTestLog->TableName});
         TVysledky->Edit();
         TVysledky->FieldByName(QStringLiteral("CAS_STOP")).SetAsDateTime(QDateTime::currentDateTime());
         TVysledky->Post();

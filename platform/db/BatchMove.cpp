@@ -48,7 +48,7 @@ void TBatchMove::Execute()
         marks << QStringLiteral("?");
     }
     const QString verb = Mode == TBatchMode::batCopy ? QStringLiteral("INSERT") : QStringLiteral("INSERT OR REPLACE");
-    TTransaction transaction(database);
+    TTransaction transaction(database, {Destination->TableName});
     try {
         SQLite::Statement insert(database.Connection(), (verb + " INTO " + table + " (" + names.join(", ") + ") VALUES ("
                                                          + marks.join(", ") + ")").toStdString());

@@ -281,7 +281,7 @@ void TDataSet::Post()
 {
     requireActive(*this);
     if (m_state == TDataSetState::dsInsert && OnNewKey) {
-        TTransaction transaction(TDatabase::Require(DatabaseName));
+        TTransaction transaction(TDatabase::Require(DatabaseName), {WriteTableName()});
         OnNewKey(*this);
         StoreInsert();
         transaction.Commit();

@@ -105,6 +105,8 @@ public:
 
     // A name for messages: the table or the query's table.
     virtual QString DisplayName() const = 0;
+    // The table that a post writes, empty when none.
+    virtual QString WriteTableName() const { return QString(); }
 
     // Set-based reads for a view, none of them moving the cursor. A key orders the rows as the
     // cursor walks them (a table's rowid, which is IDX where it has a key; a query's row number).
@@ -195,6 +197,7 @@ public:
     bool Exists() const;
 
     QString DisplayName() const override;
+    QString WriteTableName() const override { return TableName; }
 
 protected:
     void DoOpen(std::vector<TFieldDef>& fields) override;
@@ -252,6 +255,7 @@ public:
     qint64 CurrentKey() const override;
 
     QString DisplayName() const override;
+    QString WriteTableName() const override;
 
 protected:
     void DoOpen(std::vector<TFieldDef>& fields) override;

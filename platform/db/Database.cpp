@@ -65,18 +65,22 @@ void TDatabase::Open()
         if (line.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive))
             path = line.mid(5);
     const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        throw EDatabaseError(QStringLiteral("Adresár databázy %1 nie je adresár, ale súbor.").arg(QDir::toNativeSeparators(path)));
     if (path.isEmpty() || !info.isDir())
-        throw EDatabaseError(QStringLiteral("Adresár databázy %1 neexistuje: %2")
-                                 .arg(DatabaseName, QDir::toNativeSeparators(path)));
+        throw EDatabaseError(QStringLiteral("Adresár databázy %1 neexistuje.").arg(QDir::toNativeSeparators(path)));
     m_directory = info.absoluteFilePath();
+    listDirectory();
     // The main database is a file of its own, never holding a table: only then does SQLite
     // commit a transaction across the attached table files atomically (its super-journal).
+    // In a directory that the program cannot write the tables can still be read, and the
+    // start-up check then says what is wrong.
     const QString mainFile = QDir(m_directory).filePath(QLatin1String(MainFileName));
+    const bool mainFileMissing = !m_files.contains(QString::fromLatin1(MainFileName).toLower());
+    const std::string opened = mainFileMissing && !CanWriteDirectory(m_directory) ? std::string(":memory:")
+                                                                                 : mainFile.toStdString();
     try {
-        m_connection = std::make_unique<SQLite::Database>(mainFile.toStdString(),
-                                                          SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        // Another program on the same files makes an overlap wait instead of failing at once.
-        m_connection->setBusyTimeout(BusyTimeoutMs);
+        m_connection = std::make_unique<SQLite::Database>(opened, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         m_connection->exec("PRAGMA main.synchronous = FULL");
         m_connection->exec("PRAGMA main.journal_mode = DELETE");
     } catch (const SQLite::Exception& e) {
@@ -86,26 +90,46 @@ void TDatabase::Open()
                                       storage::Describe(e)));
     }
     // Attach the tables now: SQLite cannot attach inside a transaction. A file that is not a
-    // table fails later, when it is opened, with a message that names it.
-    for (const QString& entry : QDir(m_directory).entryList({QStringLiteral("*.db")}, QDir::Files))
-        try {
-            Attach(entry);
-        } catch (const EDatabaseError&) {
-        }
+    // table fails later, when it is checked or opened, with a message that names it. A file
+    // with an unfinished write beside it waits for AttachTables: attaching rolls the write back.
+    m_connection->setBusyTimeout(OpenTimeoutMs);
+    m_deferred.clear();
+    for (const QString& table : Tables) {
+        const QString file = QFileInfo(TableFile(table)).fileName();
+        if (m_files.contains((file + QStringLiteral("-journal")).toLower()))
+            m_deferred << table;
+        else
+            attach(table, false);
+    }
+    // Another program on the same files makes an overlap wait instead of failing at once.
+    m_connection->setBusyTimeout(BusyTimeoutMs);
+}
+
+void TDatabase::AttachTables()
+{
+    const QStringList deferred = m_deferred;
+    m_deferred.clear();
+    for (const QString& table : deferred)
+        attach(table, false);
 }
 
 void TDatabase::Close()
 {
     if (!Connected())
         return;
-    if (m_transactionDepth > 0) {
+    if (m_transactionDepth > 0 || m_readOpen) {
         try {
             m_connection->exec("ROLLBACK");
         } catch (...) {
         }
         m_transactionDepth = 0;
+        m_readOpen = false;
     }
+    m_readDepth = 0;
+    m_writeLocked.clear();
     m_attached.clear();
+    m_attachFaults.clear();
+    m_deferred.clear();
     // Data sets that were never freed (a form whose creation failed) still hold statements:
     // closing the connection under them would abort the program, so it is left to its end.
     if (sqlite3_next_stmt(m_connection->getHandle(), nullptr) != nullptr) {
@@ -131,17 +155,44 @@ QString TDatabase::SchemaName(const QString& tableName)
     return base.toUpper();
 }
 
-QString TDatabase::TableFile(const QString& tableName) const { return ResolveTableFile(m_directory, tableName); }
+void TDatabase::listDirectory()
+{
+    m_files.clear();
+    for (const QString& entry : QDir(m_directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        m_files.insert(entry.toLower(), entry);
+}
+
+QString TDatabase::TableFile(const QString& tableName)
+{
+    QString name = QFileInfo(tableName).fileName();
+    if (!name.contains(QLatin1Char('.')))
+        name += QLatin1String(".db");
+    // Another program may have made the file since the listing.
+    if (!m_files.contains(name.toLower()))
+        listDirectory();
+    return QDir(m_directory).filePath(m_files.value(name.toLower(), name));
+}
 
 QString TDatabase::Attach(const QString& tableName)
 {
+    attach(tableName, true);
+    return SchemaName(tableName);
+}
+
+void TDatabase::attach(const QString& tableName, bool now)
+{
     const QString schema = SchemaName(tableName);
     if (m_attached.contains(schema))
-        return schema;
+        return;
     const QString file = TableFile(tableName);
-    if (!QFileInfo(file).isFile())
-        throw EDatabaseError(QStringLiteral("Tabuľka %1 neexistuje: %2")
-                                 .arg(schema, QDir::toNativeSeparators(file)));
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        if (now)
+            throw EDatabaseError(QStringLiteral("Tabuľka %1 neexistuje: %2").arg(schema, QDir::toNativeSeparators(file)));
+        return;
+    }
+    // SQLite attaches only outside a transaction: reads under way are ended for it.
+    suspendReads();
     try {
         SQLite::Statement attach(Connection(), "ATTACH DATABASE ? AS " + quoted(schema).toStdString());
         attach.bind(1, file.toStdString());
@@ -150,11 +201,25 @@ QString TDatabase::Attach(const QString& tableName)
         Connection().exec(("PRAGMA " + quoted(schema) + ".synchronous = FULL").toStdString());
         Connection().exec(("PRAGMA " + quoted(schema) + ".journal_mode = DELETE").toStdString());
     } catch (const SQLite::Exception& e) {
-        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno otvoriť (%2): %3")
-                                 .arg(schema, QDir::toNativeSeparators(file), e.what()));
+        resumeReads();
+        m_attachFaults.insert(schema, TableFileFault(e));
+        if (now)
+            throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno otvoriť (%2): %3")
+                                     .arg(schema, QDir::toNativeSeparators(file), e.what()));
+        return;
     }
+    resumeReads();
+    m_attachFaults.remove(schema);
     m_attached.append(schema);
-    return schema;
+}
+
+TTableShape TDatabase::TableShape(const QString& tableName, const QString& table)
+{
+    const QString file = TableFile(tableName);
+    const QString schema = SchemaName(tableName);
+    if (m_deferred.contains(tableName) || (!m_attached.contains(schema) && !m_attachFaults.contains(schema)))
+        return ReadTableShape(file, table);
+    return ReadAttachedTableShape(Connection(), schema, file, table, m_attachFaults.value(schema));
 }
 
 QString TDatabase::CreateTableFile(const QString& tableName, const QString& columns)
@@ -168,10 +233,14 @@ QString TDatabase::CreateTableFile(const QString& tableName, const QString& colu
             throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť (%2): %3")
                                      .arg(schema, QDir::toNativeSeparators(file), create.errorString()));
     }
+    m_files.insert(QFileInfo(file).fileName().toLower(), QFileInfo(file).fileName());
     Attach(tableName);
     try {
+        // The file is new: its first statement takes its write lock.
+        TTransaction transaction(*this);
         Connection().exec(("CREATE TABLE " + quoted(schema) + "." + quoted(schema) + " (" + columns + ")")
                               .toStdString());
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
     }
@@ -182,31 +251,103 @@ void TDatabase::DeleteTableFile(const QString& tableName)
 {
     const QString schema = SchemaName(tableName);
     if (m_attached.contains(schema)) {
+        suspendReads();
         try {
             Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
         } catch (const SQLite::Exception& e) {
+            resumeReads();
             throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
         }
+        resumeReads();
         m_attached.removeAll(schema);
     }
     const QString file = TableFile(tableName);
     if (QFileInfo::exists(file) && !QFile::remove(file))
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zmazať: %2")
                                  .arg(schema, QDir::toNativeSeparators(file)));
+    m_files.remove(QFileInfo(file).fileName().toLower());
 }
 
-void TDatabase::StartTransaction()
+// --- transactions ---------------------------------------------------------------------------
+
+void TDatabase::suspendReads()
 {
-    if (m_transactionDepth == 0) {
+    if (!m_readOpen)
+        return;
+    m_readOpen = false;
+    try {
+        Connection().exec("COMMIT");
+    } catch (const SQLite::Exception&) {
         try {
-            Connection().exec("BEGIN IMMEDIATE");
+            Connection().exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+}
+
+void TDatabase::resumeReads()
+{
+    if (m_readDepth == 0 || m_readOpen || m_transactionDepth > 0)
+        return;
+    try {
+        Connection().exec("BEGIN");
+        m_readOpen = true;
+    } catch (const SQLite::Exception&) {
+        // Reads then go on one statement at a time.
+    }
+}
+
+void TDatabase::StartReads()
+{
+    ++m_readDepth;
+    resumeReads();
+}
+
+void TDatabase::EndReads()
+{
+    if (m_readDepth == 0 || --m_readDepth > 0)
+        return;
+    suspendReads();
+}
+
+// A write that changes nothing, so that the file's write lock is taken before the work reads
+// it: SQLite waits for another program's lock only on a file the transaction has not read.
+void TDatabase::lockForWriting(const QString& schema)
+{
+    if (m_writeLocked.contains(schema) || !m_attached.contains(schema))
+        return;
+    try {
+        Connection().exec(("DELETE FROM " + quoted(schema) + "." + quoted(schema) + " WHERE 0").toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(QStringLiteral("Databáza %1: transakciu nemožno začať: %2")
+                                 .arg(DatabaseName, storage::Describe(e)));
+    }
+    m_writeLocked.insert(schema);
+}
+
+void TDatabase::StartTransaction(const QStringList& writes)
+{
+    const bool outermost = m_transactionDepth == 0;
+    if (outermost) {
+        suspendReads();
+        try {
+            Connection().exec("BEGIN");
         } catch (const SQLite::Exception& e) {
+            resumeReads();
             throw EDatabaseError(QStringLiteral("Databáza %1: transakciu nemožno začať: %2")
                                      .arg(DatabaseName, storage::Describe(e)));
         }
         m_rollbackOnly = false;
+        m_writeLocked.clear();
     }
     ++m_transactionDepth;
+    try {
+        for (const QString& table : writes)
+            lockForWriting(SchemaName(table));
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 void TDatabase::Commit()
@@ -215,6 +356,7 @@ void TDatabase::Commit()
         return;
     if (--m_transactionDepth > 0)
         return;
+    m_writeLocked.clear();
     try {
         Connection().exec(m_rollbackOnly ? "ROLLBACK" : "COMMIT");
     } catch (const SQLite::Exception& e) {
@@ -222,8 +364,10 @@ void TDatabase::Commit()
             Connection().exec("ROLLBACK");
         } catch (...) {
         }
+        resumeReads();
         throw EDatabaseError(QStringLiteral("Databáza %1: zmeny nemožno uložiť: %2").arg(DatabaseName, storage::Describe(e)));
     }
+    resumeReads();
 }
 
 void TDatabase::Rollback()
@@ -234,14 +378,19 @@ void TDatabase::Rollback()
         m_rollbackOnly = true;
         return;
     }
+    m_writeLocked.clear();
     try {
         Connection().exec("ROLLBACK");
     } catch (...) {
         // A failed statement may already have ended the transaction.
     }
+    resumeReads();
 }
 
-TTransaction::TTransaction(TDatabase& database) : m_database(database) { m_database.StartTransaction(); }
+TTransaction::TTransaction(TDatabase& database, const QStringList& writes) : m_database(database)
+{
+    m_database.StartTransaction(writes);
+}
 
 TTransaction::~TTransaction()
 {
@@ -254,3 +403,5 @@ void TTransaction::Commit()
     m_done = true;
     m_database.Commit();
 }
+
+TReadTransaction::~TReadTransaction() { m_database.EndReads(); }

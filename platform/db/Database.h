@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 namespace SQLite { class Database; }
+struct TTableShape;
 
 // A named database (alias) bound to one directory of table files. Each table is one SQLite
-// file named like the table ("Zluc.db"); the files of the directory are attached to one
-// connection so that SQL texts naming the tables run as written.
+// file named like the table ("Zluc.db"); the program's table files are attached to one
+// connection so that SQL texts naming the tables run as written. Any other file of the
+// directory (a copy, a note) is never opened.
 class TDatabase {
 public:
     TDatabase();
@@ -19,12 +23,18 @@ public:
     QString DatabaseName;
     QString DriverName = QStringLiteral("STANDARD");
     QStringList Params;  // "PATH=<directory>"
+    // The table files attached as the connection opens (names as TableFile takes them).
+    // A table file left with an unfinished write beside it is attached only by AttachTables,
+    // which rolls the write back.
+    QStringList Tables;
 
     // The connection's own file in the directory; it holds no table and is made when missing.
     // Not ".db": every *.db file of the directory is a table.
     static constexpr const char* MainFileName = "Dbchem.sqlite";
     // How long a write waits for another program's lock before it fails.
     static constexpr int BusyTimeoutMs = 10000;
+    // How long opening a table waits for another program's write to end.
+    static constexpr int OpenTimeoutMs = 2000;
 
     void Open();   // connect; raises EDatabaseError when the directory is missing
     void Close();  // disconnect; data sets on the alias must be closed first
@@ -39,8 +49,15 @@ public:
     static TDatabase& Require(const QString& alias);
 
     // The full path of a table's file: the name resolves without regard to case and gets
-    // ".db" when it has no extension. The file need not exist.
-    QString TableFile(const QString& tableName) const;
+    // ".db" when it has no extension. The file need not exist. The directory is listed once
+    // when the connection opens, and again only for a name that the listing lacks.
+    QString TableFile(const QString& tableName);
+    // What the table in its file holds, read through the connection without writing; a file
+    // with an unfinished write beside it is read from outside, leaving the write. Raises
+    // EDatabaseError (TableFault) as ReadTableShape does.
+    TTableShape TableShape(const QString& tableName, const QString& table);
+    // Attaches the listed tables that the opening left out.
+    void AttachTables();
     // The schema under which a table's file is attached (attaching it when needed); the table
     // inside the file carries the same name. Raises EDatabaseError when the file is missing.
     QString Attach(const QString& tableName);
@@ -53,26 +70,45 @@ public:
 
     SQLite::Database& Connection();
 
-    // Work of several rows that must not half-happen; nests (only the outermost commits).
-    void StartTransaction();
+    // Work that must not half-happen; nests (only the outermost commits). `writes` names the
+    // tables whose files the work writes: each is locked for writing before anything of it is
+    // read, so another program's write makes it wait (never fail at once), and only those files
+    // are locked, journaled and synced. A file written without being named is locked by its
+    // first write.
+    void StartTransaction(const QStringList& writes = {});
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_transactionDepth > 0; }
 
+    // Reads of several statements in one read transaction: each file is locked once, and all
+    // see one state of the files. A write in between ends it first and starts it again after.
+    void StartReads();
+    void EndReads();
+
 private:
-    void detachAll();
+    void listDirectory();
+    void attach(const QString& tableName, bool now);
+    void lockForWriting(const QString& schema);
+    void suspendReads();
+    void resumeReads();
 
     QString m_directory;
+    QMap<QString, QString> m_files;  // lower-case name -> name in the directory
     std::unique_ptr<SQLite::Database> m_connection;
     QStringList m_attached;  // schema names
+    QMap<QString, QString> m_attachFaults;  // schema -> why attaching its file failed
+    QStringList m_deferred;  // table names whose files have an unfinished write beside them
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    QSet<QString> m_writeLocked;  // schemas locked for writing in the transaction
+    int m_readDepth = 0;
+    bool m_readOpen = false;  // a read transaction of StartReads is under way
 };
 
 // Commits on Commit(), rolls back when left without it (an exception on the way).
 class TTransaction {
 public:
-    explicit TTransaction(TDatabase& database);
+    explicit TTransaction(TDatabase& database, const QStringList& writes = {});
     ~TTransaction();
     void Commit();
     TTransaction(const TTransaction&) = delete;
@@ -81,4 +117,16 @@ public:
 private:
     TDatabase& m_database;
     bool m_done = false;
+};
+
+// Reads in one read transaction while it lives.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(TDatabase& database) : m_database(database) { m_database.StartReads(); }
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+
+private:
+    TDatabase& m_database;
 };

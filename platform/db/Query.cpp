@@ -94,6 +94,8 @@ TQuery::TQuery(QStringList sql) : SQL(std::move(sql)), d(std::make_unique<Impl>(
 
 TQuery::~TQuery() = default;
 
+QString TQuery::WriteTableName() const { return d->liveTable; }
+
 QString TQuery::DisplayName() const
 {
     return d->liveTable.isEmpty() ? QStringLiteral("Dopyt") : QStringLiteral("Tabuľka ") + d->liveTable;
@@ -177,9 +179,12 @@ void TQuery::ExecSQL()
     d->readParams(sql);
     d->attachTables(sql);
     try {
+        // Outside any reads under way: a write is a transaction of its own.
+        TTransaction transaction(*d->database);
         SQLite::Statement statement(d->database->Connection(), sql.toStdString());
         d->bindParams(statement);
         statement.exec();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(DisplayName() + QStringLiteral(": ") + storage::Describe(e));
     }
@@ -263,12 +268,14 @@ void TQuery::StoreInsert()
         marks << QStringLiteral("?");
     }
     try {
+        TTransaction transaction(*d->database, {d->liveTable});
         SQLite::Statement statement(d->database->Connection(),
                                     ("INSERT INTO " + Quote(d->liveTable) + "." + Quote(d->liveTable) + " (" + names.join(", ")
                                      + ") VALUES (" + marks.join(", ") + ")").toStdString());
         for (size_t i = 0; i < d->defs.size(); ++i)
             storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
         statement.exec();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         Fail(QStringLiteral("záznam nemožno uložiť: ") + storage::Describe(e));
     }
@@ -284,6 +291,7 @@ void TQuery::StoreUpdate()
     for (const TFieldDef& def : d->defs)
         sets << Quote(def.Name) + " = ?";
     try {
+        TTransaction transaction(*d->database, {d->liveTable});
         SQLite::Statement statement(d->database->Connection(),
                                     ("UPDATE " + Quote(d->liveTable) + "." + Quote(d->liveTable) + " SET " + sets.join(", ")
                                      + " WHERE " + Quote(d->defs[size_t(d->keyIndex)].Name) + " = ?").toStdString());
@@ -291,6 +299,7 @@ void TQuery::StoreUpdate()
             storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
         storage::Bind(statement, int(d->defs.size()) + 1, d->rows[size_t(d->current)][d->keyIndex], TFieldType::ftInteger);
         statement.exec();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         Fail(QStringLiteral("záznam nemožno uložiť: ") + storage::Describe(e));
     }
@@ -302,11 +311,13 @@ void TQuery::StoreDelete()
     if (d->liveTable.isEmpty())
         Fail(QStringLiteral("výsledok dopytu nemožno upravovať."));
     try {
+        TTransaction transaction(*d->database, {d->liveTable});
         SQLite::Statement statement(d->database->Connection(),
                                     ("DELETE FROM " + Quote(d->liveTable) + "." + Quote(d->liveTable) + " WHERE "
                                      + Quote(d->defs[size_t(d->keyIndex)].Name) + " = ?").toStdString());
         storage::Bind(statement, 1, d->rows[size_t(d->current)][d->keyIndex], TFieldType::ftInteger);
         statement.exec();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         Fail(QStringLiteral("záznam nemožno zmazať: ") + storage::Describe(e));
     }

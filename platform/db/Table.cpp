@@ -328,12 +328,14 @@ void TTable::StoreInsert()
         marks << QStringLiteral("?");
     const QString sql = "INSERT INTO " + d->qualified + " (" + d->columnList + ") VALUES (" + marks.join(", ") + ")";
     try {
+        TTransaction transaction(*d->database, {d->schema});
         SQLite::Statement& statement = d->statement("insert", sql);
         for (size_t i = 0; i < d->defs.size(); ++i)
             storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
         statement.exec();
         statement.reset();
         d->rowid = d->database->Connection().getLastInsertRowid();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno uložiť: ") + storage::Describe(e));
     }
@@ -346,6 +348,7 @@ void TTable::StoreUpdate()
         sets << Quote(def.Name) + " = ?";
     const QString sql = "UPDATE " + d->qualified + " SET " + sets.join(", ") + " WHERE rowid = ?";
     try {
+        TTransaction transaction(*d->database, {d->schema});
         SQLite::Statement& statement = d->statement("update", sql);
         for (size_t i = 0; i < d->defs.size(); ++i)
             storage::Bind(statement, int(i) + 1, m_buffer[int(i)], d->defs[i].DataType);
@@ -364,6 +367,7 @@ void TTable::StoreUpdate()
                     d->rowid = key.getColumn(0).getInt64();
                 key.reset();
             }
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno uložiť: ") + storage::Describe(e));
     }
@@ -372,10 +376,12 @@ void TTable::StoreUpdate()
 void TTable::StoreDelete()
 {
     try {
+        TTransaction transaction(*d->database, {d->schema});
         SQLite::Statement& statement = d->statement("delete", "DELETE FROM " + d->qualified + " WHERE rowid = ?");
         statement.bind(1, d->rowid);
         statement.exec();
         statement.reset();
+        transaction.Commit();
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(DisplayName() + QStringLiteral(": záznam nemožno zmazať: ") + storage::Describe(e));
     }

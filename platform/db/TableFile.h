@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+namespace SQLite { class Database; class Exception; }
+
 // A table file looked at from outside the connection, before the program opens it.
 
 // The full path of a table's file in a directory: the name resolves without regard to case
@@ -26,6 +28,13 @@ struct TTableShape {
 // that name (or a view in its place), is locked by another program, or has an unfinished
 // write that cannot be rolled back because the file or its directory is read-only.
 TTableShape ReadTableShape(const QString& file, const QString& tableName);
+
+// The same through a connection to which the file is attached under `schema`; `attachFault`,
+// when not empty, is why attaching it failed (TableFileFault).
+TTableShape ReadAttachedTableShape(SQLite::Database& connection, const QString& schema, const QString& file,
+                                   const QString& tableName, const QString& attachFault);
+// What is wrong with a table file, from SQLite's error on it.
+QString TableFileFault(const SQLite::Exception& e);
 
 // Whether the program can write the file and create its journal beside it.
 bool CanWriteFile(const QString& file);

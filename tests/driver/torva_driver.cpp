@@ -8,10 +8,12 @@
 //       scores the run and ends the process at once (exit code 42) before the N-th write, sync,
 //       truncation or deletion of a file that the scoring makes; exit code 0 when it finished.
 
+#include "core/Tables.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "support/ModalScript.h"
+#include "support/NetworkFolder.h"
 #include "testing/Urc.h"
 #include "testing/Urcform.h"
 #include "testing/Utest.h"
@@ -122,6 +124,7 @@ void connect(TDatabase& database, const char* directory)
 {
     database.DatabaseName = QStringLiteral("DBCHEM");
     database.Params << QStringLiteral("PATH=") + QString::fromLocal8Bit(directory);
+    database.Tables = tables::Files();
     database.Open();
 }
 
@@ -199,6 +202,8 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A DB directory on a network folder, for the benchmarks.
+    network_folder::InstallFromEnvironment();
     try {
         if (argc == 3 && std::strcmp(argv[1], "run") == 0)
             return run(argc, argv);

@@ -48,6 +48,7 @@ TDatabase& ProgramDir::Connect()
         m_database = std::make_unique<TDatabase>();
         m_database->DatabaseName = QStringLiteral("DBCHEM");
         m_database->Params << QStringLiteral("PATH=") + DbPath();
+        m_database->Tables = tables::Files();
     }
     m_database->Open();
     return *m_database;

@@ -15,6 +15,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,79 @@ TEST_F(SharedDb, TwoProgramsTakingATestAtOnceKeepEachAnswerInItsOwnRun)
             EXPECT_EQ(own[size_t(q)].hodn, taker.hodn[size_t(q)]) << "result " << result.idx;
         }
     }
+}
+
+// A class starting test 1 at the teacher's word: every program asks at the same moment, and
+// each then answers with the others' answers in between. Every run starts, and its log holds
+// its own answers and nothing else.
+TEST_F(SharedDb, ManyProgramsStartingATestAtOnceAllStartAndKeepTheirAnswers)
+{
+    constexpr int ClassSize = 10;
+    std::vector<std::unique_ptr<Driver>> drivers;
+    for (int i = 0; i < ClassSize; ++i)
+        drivers.push_back(std::make_unique<Driver>(dir.DbPath()));
+    for (auto& driver : drivers)
+        driver->post(QStringLiteral("start 0 1"));
+    for (auto& driver : drivers)
+        driver->reply();
+    const auto typed = [](int who, int q) { return QStringLiteral("H%1O%2").arg(who + 1).arg(q + 1); };
+    for (int q = 0; q < 3; ++q) {
+        for (int who = 0; who < ClassSize; ++who)
+            drivers[size_t(who)]->post(QStringLiteral("type ") + typed(who, q));
+        for (auto& driver : drivers)
+            driver->reply();
+        if (q == 2)
+            break;
+        for (auto& driver : drivers)
+            driver->post(QStringLiteral("next"));
+        for (auto& driver : drivers)
+            driver->reply();
+    }
+    std::map<int, int> takerOfResult;
+    for (auto& driver : drivers)
+        driver->post(QStringLiteral("finish"));
+    for (int who = 0; who < ClassSize; ++who)
+        takerOfResult[drivers[size_t(who)]->reply().mid(3).toInt()] = who;
+    ASSERT_EQ(takerOfResult.size(), size_t(ClassSize));
+
+    const std::vector<StoredAnswer> log = answers();
+    EXPECT_EQ(log.size(), size_t(3 * ClassSize));
+    for (const auto& [result, who] : takerOfResult) {
+        QStringList own;
+        for (const StoredAnswer& row : log)
+            if (row.tidx == result)
+                own << row.odp;
+        EXPECT_EQ(own, QStringList({FormulaToDisplay(typed(who, 0)), FormulaToDisplay(typed(who, 1)),
+                                    FormulaToDisplay(typed(who, 2))}))
+            << "result " << result;
+    }
+}
+
+// An answer writes the log alone: while another program holds every other table for writing
+// (the teacher saving the catalogue, a class handing in), a student's answers are stored.
+TEST_F(SharedDb, AnswerIsStoredWhileAnotherProgramWritesEveryOtherTable)
+{
+    Driver student(dir.DbPath());
+    student.post(QStringLiteral("start 0 1"));
+    student.reply();
+    std::vector<std::unique_ptr<SQLite::Database>> writers;
+    for (const char* file : {"Katg.db", "Test.db", "TestObs.db", "Vysl.db", "Ziaci.db", "Zluc.db"}) {
+        writers.push_back(std::make_unique<SQLite::Database>(QDir(dir.DbPath()).filePath(QLatin1String(file)).toStdString(),
+                                                             SQLite::OPEN_READWRITE));
+        writers.back()->exec("BEGIN IMMEDIATE");
+    }
+    for (const char* answer : {"type H2SO4", "next", "type chlorid sodny", "next", "prior"}) {
+        student.post(QLatin1String(answer));
+        student.reply();
+    }
+    writers.clear();
+    student.post(QStringLiteral("finish"));
+    const int result = student.reply().mid(3).toInt();
+    QStringList stored;
+    for (const StoredAnswer& row : answers())
+        if (row.tidx == result)
+            stored << row.odp;
+    EXPECT_EQ(stored, QStringList({FormulaToDisplay(QStringLiteral("H2SO4")), QStringLiteral("chlorid sodny"), QString()}));
 }
 
 // --- a scoring killed in the middle of its commit ---------------------------------------
