@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -163,15 +164,55 @@ bool writeAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
+// Opens a source to copy from: a file, not a directory. -1 when it cannot be copied.
+int openSource(const QString& source, struct stat& info)
+{
+    const int fd = openRetrying(QFile::encodeName(source), O_RDONLY);
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Copies the rest of in to out block by block; true when every block was read and written.
+bool copyBlocks(int in, int out)
+{
+    char buffer[CopyBlockSize];
+    ssize_t n;
+    do {
+        n = readBlock(in, buffer);
+        if (n < 0 || (n > 0 && !writeAll(out, buffer, n)))
+            return false;
+    } while (n == CopyBlockSize);
+    return true;
+}
+
+int syncRetrying(int fd)
+{
+    int rc;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// Makes a new name in the directory last across a power cut. Some file systems cannot sync a
+// directory; the name is then as safe as they make it.
+void syncDirectoryOf(const QString& file)
+{
+    FileHandle dir(openRetrying(QFile::encodeName(QFileInfo(file).path()), O_RDONLY | O_DIRECTORY));
+    if (dir.valid())
+        syncRetrying(dir.get());
+}
+
 }  // namespace
 
 bool CopyFile(const QString& source, const QString& destination)
 {
-    FileHandle in(openRetrying(QFile::encodeName(source), O_RDONLY));
-    if (!in.valid())
-        return false;
     struct stat inInfo {};
-    if (::fstat(in.get(), &inInfo) != 0 || S_ISDIR(inInfo.st_mode))
+    FileHandle in(openSource(source, inInfo));
+    if (!in.valid())
         return false;
 
     // Opened without truncating, so that the same file under another name (a relative path,
@@ -187,20 +228,37 @@ bool CopyFile(const QString& source, const QString& destination)
     if (S_ISREG(outInfo.st_mode) && ::ftruncate(out.get(), 0) != 0)
         return false;
 
-    char buffer[CopyBlockSize];
-    bool ok = true;
-    ssize_t n;
-    do {
-        n = readBlock(in.get(), buffer);
-        if (n < 0)
-            ok = false;
-        else if (n > 0 && !writeAll(out.get(), buffer, n))
-            ok = false;
-    } while (ok && n == CopyBlockSize);
+    bool ok = copyBlocks(in.get(), out.get());
     // A delayed write error shows up only when the file is closed.
     if (!out.close())
         ok = false;
     return ok;
+}
+
+bool CopyFileWhole(const QString& source, const QString& destination, const QString& temporary)
+{
+    struct stat inInfo {};
+    FileHandle in(openSource(source, inInfo));
+    if (!in.valid())
+        return false;
+
+    const QByteArray part = QFile::encodeName(temporary);
+    // Whatever an earlier cut left there is never written through (it may be a link by now).
+    if (::unlink(part.constData()) != 0 && errno != ENOENT)
+        return false;
+    FileHandle out(openRetrying(part, O_WRONLY | O_CREAT | O_EXCL, 0666));
+    if (!out.valid())
+        return false;
+    // The data must be on the disk before the name says the file is whole.
+    bool ok = copyBlocks(in.get(), out.get()) && syncRetrying(out.get()) == 0;
+    if (!out.close())
+        ok = false;
+    if (ok && ::rename(part.constData(), QFile::encodeName(destination).constData()) == 0) {
+        syncDirectoryOf(destination);
+        return true;
+    }
+    ::unlink(part.constData());
+    return false;
 }
 
 THint::THint(QLabel* label) : FSavedOnHint(Application().OnHint), FLabel(label)

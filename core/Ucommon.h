@@ -29,6 +29,12 @@ QString ScramblePassword(const QString& password);
 // it was; copying a file onto itself (under any name) leaves it intact and returns true.
 bool CopyFile(const QString& source, const QString& destination);
 
+// Copies source onto destination so that a cut at any moment leaves either the destination
+// as it was or the whole copy: the blocks go to temporary, which is synced and only then
+// renamed onto destination. Whatever lay under temporary is removed first, and a copy that
+// fails leaves nothing there. True when the whole copy is in place.
+bool CopyFileWhole(const QString& source, const QString& destination, const QString& temporary);
+
 // Status-line hints (THint).
 #include "platform/ui/Types.h"
 

@@ -37,6 +37,9 @@ namespace {
 const QString InstallCaption = QStringLiteral("Inštalácia programu Ardeko");
 const QChar Slash = u'/';
 
+// A table's copy until it is whole. Not a name of a table file (no ".db" at its end).
+const QString PartSuffix = QStringLiteral(".part");
+
 // The gauge reaches this after the last table; the program files take it to 98.
 constexpr int TablesPercent = 80;
 
@@ -152,23 +155,27 @@ void TFInstall::Button1Click()
         return;
     }
 
-    const auto copy = [&](const QString& name, const QString& destination) {
-        if (CopyFile(source + Slash + name, destination))
+    const auto copy = [&](const QString& name, const QString& destination, bool whole) {
+        if (whole ? CopyFileWhole(source + Slash + name, destination, destination + PartSuffix)
+                  : CopyFile(source + Slash + name, destination))
             return true;
         Fail(QStringLiteral("Súbor %1 nemožno skopírovať do %2.\nInštalácia nebola dokončená.")
                  .arg(source + Slash + name, destination));
         return false;
     };
     // A table already at the destination holds the school's data: a reinstallation keeps it,
-    // and lays out the shipped table only where one is missing.
+    // and lays out the shipped table only where one is missing. Each copy is made under a
+    // temporary name and takes the table's name only when whole: an installation cut short
+    // leaves no table or a whole one, and its unfinished copy goes here or with the new copy.
     bool tablesKept = false;
     while (!InstallCancelled() && counter < DbFiles().size()) {
         ++counter;
         const QString& name = DbFiles()[counter - 1];
         const QString destination = EDestPath->Text() + Slash + DbDir + Slash + name;
-        if (QFileInfo(destination).isFile())
+        if (QFileInfo(destination).isFile()) {
             tablesKept = true;
-        else if (!copy(name, destination))
+            QFile::remove(destination + PartSuffix);
+        } else if (!copy(name, destination, true))
             return;
         FProgress->SetPercent(short(TablesPercent * counter / DbFiles().size()));
     }
@@ -179,7 +186,7 @@ void TFInstall::Button1Click()
     }
 
     for (const QString& name : programFiles)
-        if (!copy(name, EDestPath->Text() + Slash + name))
+        if (!copy(name, EDestPath->Text() + Slash + name, false))
             return;
     if (!MakeRunnable(source + Slash + ProgramFile, EDestPath->Text() + Slash + ProgramFile)) {
         Fail(QStringLiteral("Program %1 nemožno pripraviť na spustenie.\nInštalácia nebola dokončená.")

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,6 +217,9 @@ TEST_F(CopyFileTest, CopiesWholeFilesAroundTheBlockSize)
         write(QStringLiteral("src"), pattern(size));
         EXPECT_TRUE(CopyFile(path(QStringLiteral("src")), path(QStringLiteral("dst"))));
         EXPECT_EQ(read(QStringLiteral("dst")), pattern(size));
+        EXPECT_TRUE(CopyFileWhole(path(QStringLiteral("src")), path(QStringLiteral("whole")), path(QStringLiteral("part"))));
+        EXPECT_EQ(read(QStringLiteral("whole")), pattern(size));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("part"))));
     }
 }
 
@@ -264,6 +268,35 @@ TEST_F(CopyFileTest, FileCopiedOntoItselfStaysIntact)
         EXPECT_TRUE(CopyFile(other, absolute)) << other.toStdString();
         EXPECT_EQ(read(QStringLiteral("self")), pattern(10000)) << other.toStdString();
     }
+}
+
+// A copy cut short earlier may have left anything under the temporary name.
+TEST_F(CopyFileTest, WholeCopyReplacesWhatLiesUnderItsTemporaryName)
+{
+    write(QStringLiteral("src"), pattern(9000));
+    write(QStringLiteral("other"), QByteArray("keep me"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("other")), path(QStringLiteral("part"))));
+    EXPECT_TRUE(CopyFileWhole(path(QStringLiteral("src")), path(QStringLiteral("dst")), path(QStringLiteral("part"))));
+    EXPECT_EQ(read(QStringLiteral("dst")), pattern(9000));
+    EXPECT_EQ(read(QStringLiteral("other")), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("part"))).isSymLink());
+}
+
+TEST_F(CopyFileTest, WholeCopyThatFailsLeavesTheDestinationAndNoTemporary)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    write(QStringLiteral("src"), pattern(9000));
+    // The process's own memory file opens but refuses to be read from its start.
+    for (const QString& source : {path(QStringLiteral("missing")), path(QStringLiteral("folder")), QStringLiteral("/proc/self/mem")}) {
+        write(QStringLiteral("dst"), QByteArray("old"));
+        EXPECT_FALSE(CopyFileWhole(source, path(QStringLiteral("dst")), path(QStringLiteral("part")))) << source.toStdString();
+        EXPECT_EQ(read(QStringLiteral("dst")), QByteArray("old")) << source.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("part")))) << source.toStdString();
+    }
+    // A destination that cannot take the name: a directory in its place.
+    EXPECT_FALSE(CopyFileWhole(path(QStringLiteral("src")), path(QStringLiteral("folder")), path(QStringLiteral("part"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder"))).isDir());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("part"))));
 }
 
 TEST_F(CopyFileTest, ReadFailureAfterOpeningIsReported)

@@ -417,4 +417,68 @@ TEST_F(Installer, ReinstallingKeepsTheSchoolsTablesAndReplacesTheProgram)
     EXPECT_EQ(Contents(db + "/Katg.db"), Contents(Source("Katg.db")));
 }
 
+// One run of the installation in a child process: its exit code and what it showed.
+std::pair<int, QString> RunInstallation(const QString& source, const QString& dest, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TORVA_INSTALL_CHILD), {source, dest});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, QString()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// The installation switched off right after each of its changes to the destination's DB, then
+// run again to its end: every table left by the cut is whole, and at the end every table is
+// the shipped one and nothing else lies in DB.
+TEST_F(Installer, CutShortAndRunAgainLeavesEveryTableWhole)
+{
+    const QString db = Dest() + QStringLiteral("/DB");
+    const auto ExpectShipped = [&](const QString& dir, const QString& table) {
+        const QByteArray installed = Contents(dir + '/' + table);
+        EXPECT_TRUE(installed == Contents(Source(table))) << table.toStdString() << ": " << installed.size() << " bytes";
+    };
+    const QString log = m_root.filePath(QStringLiteral("changes"));
+    const auto cutAfter = [&](int change) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TORVA_CUT_SHIM));
+        env.insert(QStringLiteral("CUT_DIR"), db);
+        if (change == 0)
+            env.insert(QStringLiteral("CUT_LOG"), log);
+        else
+            env.insert(QStringLiteral("CUT_AT"), QString::number(change));
+        return env;
+    };
+    ASSERT_EQ(RunInstallation(SourceDir(), Dest(), cutAfter(0)).first, 0);
+    const QStringList changes = QString::fromUtf8(Contents(log)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(changes.isEmpty());
+    // A power cut could otherwise leave a table under its name that is shorter than it says.
+    for (const QString& change : changes)
+        EXPECT_FALSE(change.endsWith(QStringLiteral(" unsynced"))) << change.toStdString();
+
+    QStringList tables = InstalledTables;
+    tables.sort();
+    const QString installed = QStringLiteral("SUCCESS Program bol úspešne nainštalovaný.");
+    for (int change = 1; change <= changes.size(); ++change) {
+        SCOPED_TRACE(QStringLiteral("cut after %1: %2").arg(change).arg(changes[change - 1]).toStdString());
+        ASSERT_TRUE(QDir(Dest()).removeRecursively());
+        ASSERT_EQ(RunInstallation(SourceDir(), Dest(), cutAfter(change)).first, 42);
+        bool found = false;
+        for (const QString& table : tables)
+            if (QFileInfo::exists(db + '/' + table)) {
+                found = true;
+                ExpectShipped(db, table);
+            }
+
+        const auto [exitCode, shown] = RunInstallation(SourceDir(), Dest(), QProcessEnvironment::systemEnvironment());
+        EXPECT_EQ(exitCode, 0);
+        // Only a table that was there before this run is reported as kept.
+        EXPECT_EQ(shown, installed + (found ? QStringLiteral("\\nÚdaje školy v DB zostali zachované.") : QString()) + '\n');
+        EXPECT_EQ(QDir(db).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                  tables);
+        for (const QString& table : tables)
+            ExpectShipped(db, table);
+    }
+}
+
 }  // namespace
