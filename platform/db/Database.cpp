@@ -76,7 +76,7 @@ void TDatabase::Open()
         m_connection = std::make_unique<SQLite::Database>(mainFile.toStdString(),
                                                           SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         // Another program on the same files makes an overlap wait instead of failing at once.
-        m_connection->setBusyTimeout(BusyTimeoutMs);
+        m_connection->setBusyTimeout(m_busyTimeoutMs);
         m_connection->exec("PRAGMA main.synchronous = FULL");
         m_connection->exec("PRAGMA main.journal_mode = DELETE");
     } catch (const SQLite::Exception& e) {
@@ -106,6 +106,7 @@ void TDatabase::Close()
         m_transactionDepth = 0;
     }
     m_attached.clear();
+    m_inMemory.clear();
     // Data sets that were never freed (a form whose creation failed) still hold statements:
     // closing the connection under them would abort the program, so it is left to its end.
     if (sqlite3_next_stmt(m_connection->getHandle(), nullptr) != nullptr) {
@@ -113,6 +114,13 @@ void TDatabase::Close()
         return;
     }
     m_connection.reset();
+}
+
+void TDatabase::SetBusyTimeoutMs(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_connection)
+        m_connection->setBusyTimeout(milliseconds);
 }
 
 SQLite::Database& TDatabase::Connection()
@@ -169,26 +177,61 @@ QString TDatabase::CreateTableFile(const QString& tableName, const QString& colu
                                      .arg(schema, QDir::toNativeSeparators(file), create.errorString()));
     }
     Attach(tableName);
+    createTable(schema, columns);
+    return schema;
+}
+
+void TDatabase::createTable(const QString& schema, const QString& columns)
+{
     try {
         Connection().exec(("CREATE TABLE " + quoted(schema) + "." + quoted(schema) + " (" + columns + ")")
                               .toStdString());
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
     }
+}
+
+QString TDatabase::CreateMemoryTable(const QString& tableName, const QString& columns)
+{
+    const QString schema = SchemaName(tableName);
+    detach(schema);
+    try {
+        Connection().exec(("ATTACH DATABASE ':memory:' AS " + quoted(schema)).toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
+    }
+    m_attached.append(schema);
+    m_inMemory.append(schema);
+    createTable(schema, columns);
     return schema;
+}
+
+void TDatabase::DropMemoryTable(const QString& tableName)
+{
+    const QString schema = SchemaName(tableName);
+    if (m_inMemory.contains(schema))
+        detach(schema);
+}
+
+bool TDatabase::HoldsMemoryTable(const QString& tableName) const { return m_inMemory.contains(SchemaName(tableName)); }
+
+void TDatabase::detach(const QString& schema)
+{
+    if (!m_attached.contains(schema))
+        return;
+    try {
+        Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
+    } catch (const SQLite::Exception& e) {
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
+    }
+    m_attached.removeAll(schema);
+    m_inMemory.removeAll(schema);
 }
 
 void TDatabase::DeleteTableFile(const QString& tableName)
 {
     const QString schema = SchemaName(tableName);
-    if (m_attached.contains(schema)) {
-        try {
-            Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
-        } catch (const SQLite::Exception& e) {
-            throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
-        }
-        m_attached.removeAll(schema);
-    }
+    detach(schema);
     const QString file = TableFile(tableName);
     if (QFileInfo::exists(file) && !QFile::remove(file))
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zmazať: %2")
