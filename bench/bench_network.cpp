@@ -50,6 +50,8 @@ namespace {
 
 constexpr int Questions = 20;
 constexpr int ClassSize = 30;
+// As long as the program waits for another program's lock.
+constexpr int BusyTimeoutMs = 10000;
 
 // Every folder of the run lies below this one, which is on the network.
 QString networkRoot()
@@ -133,7 +135,7 @@ std::unique_ptr<SQLite::Database> floorConnection(const QString& db, std::initia
     auto it = files.begin();
     auto connection = std::make_unique<SQLite::Database>((db + QLatin1Char('/') + QLatin1String(*it)).toStdString(),
                                                          SQLite::OPEN_READWRITE);
-    connection->setBusyTimeout(TDatabase::BusyTimeoutMs);
+    connection->setBusyTimeout(BusyTimeoutMs);
     connection->exec("PRAGMA synchronous = FULL");
     for (++it; it != files.end(); ++it) {
         const QString schema = QString::fromLatin1(*it).section(QLatin1Char('.'), 0, 0).toUpper();
@@ -280,7 +282,7 @@ void BM_HandIn(benchmark::State& state)
     // The floor scores the last run again: every answer's points and the totals in one commit.
     SQLite::Database connection((dir + QStringLiteral("DB/") + TDatabase::MainFileName).toStdString(),
                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    connection.setBusyTimeout(TDatabase::BusyTimeoutMs);
+    connection.setBusyTimeout(BusyTimeoutMs);
     for (const char* file : {"TestLog", "Vysl", "Zluc"}) {
         connection.exec(("ATTACH '" + dir + "DB/" + file + ".db' AS " + QString::fromLatin1(file).toUpper()).toStdString());
         connection.exec(("PRAGMA " + QString::fromLatin1(file).toUpper() + ".synchronous = FULL").toStdString());

@@ -6,6 +6,7 @@
 #include "platform/db/BatchMove.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
@@ -45,7 +46,8 @@ TFETest::TFETest() : TForm(QStringLiteral("FETest"))
     DSTest = new TDataSource(this, QStringLiteral("DSTest"), TTest);
     QTestObs = new TQuery({QStringLiteral("SELECT * FROM TESTOBS "), QStringLiteral("  WHERE TIDX = :TIDX")});
     QTestObs->ParamByName(QStringLiteral("TIDX")).SetAsInteger(0);
-    TTmp = new TTable(tables::WorkTable().File);
+    TTmp = new TTable(tables::WorkTable().Name);
+    TTmp->Temporary = true;
     DSQTestObs = new TDataSource(this, QStringLiteral("DSQTestObs"), TTmp);
     BMTmp = new TBatchMove;
     BMTmp->Source = QTestObs;
@@ -168,20 +170,45 @@ void TFETest::Execute(int test)
         BMTmp->Execute();
         QTestObs->Close();
         OpenWorkTable();
-        FStoredIdx.clear();
+        FStored.clear();
         for (TTmp->First(); !TTmp->Eof(); TTmp->Next())
-            FStoredIdx.insert(TTmp->FieldByName(QStringLiteral("IDX")).AsInteger());
+            FStored.insert(TTmp->FieldByName(QStringLiteral("IDX")).AsInteger(),
+                           TTmp->FieldByName(QStringLiteral("ZIDX")).AsInteger());
         TTmp->First();
-        ShowModal();
         // However the editor was left, the work goes back into TESTOBS.
-        StoreWork();
-        if (TTmp->IsEmpty())
-            TTest->Delete();
+        do
+            ShowModal();
+        while (!StoreVisit());
     } catch (...) {
         EndVisit();
         throw;
     }
     EndVisit();
+}
+
+// Ends the visit's work: true when it is stored or the user has dropped it, false when it could
+// not be stored and the user keeps it in the editor, to be stored when it is closed again.
+bool TFETest::StoreVisit()
+{
+    // A name typed but not posted is dropped as the editor is left.
+    TTest->Cancel();
+    try {
+        StoreWork();
+        if (TTmp->IsEmpty())
+            TTest->Delete();
+        return true;
+    } catch (const EDatabaseError& error) {
+        // The write was rolled back, the work table with it: the work stands as it was shown.
+        TTmp->Cancel();
+        TTmp->First();
+        const QString question = QStringLiteral(
+            "Otázky testu sa nepodarilo uložiť:\n%1\n\n"
+            "Zahodiť pridané otázky a zmeny bodov a odpovedí?\n"
+            "Ak zvolíte Nie, editor zostane otvorený a otázky sa uložia, keď ho znova zavriete.");
+        return Application().MessageBox(question.arg(QString::fromUtf8(error.what())), Application().Title(),
+                                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
+               == IDYES;
+    }
 }
 
 void TFETest::OpenWorkTable()
@@ -247,10 +274,19 @@ int TFETest::NextQuestionIdx()
     return highest + 1;
 }
 
-bool TFETest::StoredQuestion(int idx) const { return FStoredIdx.contains(idx); }
+// Whether TESTOBS holds, under that number, the question of this test that it held when the
+// visit began; leaves TTestobs on that row.
+bool TFETest::StoredQuestion(int idx)
+{
+    const auto stored = FStored.constFind(idx);
+    return stored != FStored.cend() && TTestobs->FindKey(idx)
+           && TTestobs->FieldByName(QStringLiteral("TIDX")).AsInteger() == TTest->FieldByName(QStringLiteral("IDX")).AsInteger()
+           && TTestobs->FieldByName(QStringLiteral("ZIDX")).AsInteger() == *stored;
+}
 
-// The work goes back in one write, and a question added in this visit keeps the number it was
-// shown with only when no other program has taken that number meanwhile.
+// The work goes back in one write. A question keeps its number when that number is free or
+// still holds that very question; else another program has taken it meanwhile, and the
+// question takes the next free number, read inside this write.
 void TFETest::StoreWork()
 {
     TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName), {TTestobs->TableName, TTmp->TableName});
@@ -298,11 +334,17 @@ void TFETest::BitBtn5Click()
 {
     if (TTmp->IsEmpty())
         return;
-    TTestobs->Open();
-    // A question added in this visit is not in TESTOBS yet: its number may be another's there.
+    // A question added in this visit is not in TESTOBS yet, and a row that is no longer the
+    // stored question (its number taken anew by another program) is another's.
     const int idx = TTmp->FieldByName(QStringLiteral("IDX")).AsInteger();
-    if (StoredQuestion(idx) && TTestobs->FindKey(idx))
-        TTestobs->Delete();
+    if (FStored.contains(idx)) {
+        TTestobs->Open();
+        TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName), {TTestobs->TableName});
+        if (StoredQuestion(idx))
+            TTestobs->Delete();
+        transaction.Commit();
+        FStored.remove(idx);
+    }
     TTmp->Delete();
 }
 

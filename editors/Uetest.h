@@ -2,7 +2,7 @@
 
 #include "platform/ui/Form.h"
 
-#include <QSet>
+#include <QHash>
 #include <memory>
 
 class TBatchMove;
@@ -20,8 +20,10 @@ class TQuery;
 class TTable;
 
 // The test editor: the name of one test and its list of questions. The questions are edited in
-// a copy, the work table TOTmp, written back into TESTOBS however the editor closes; a removed
-// question leaves TESTOBS at once, and a test left without questions is deleted.
+// a copy, the work table TOTmp that this program alone holds, written back into TESTOBS however
+// the editor closes; work that cannot be stored keeps the editor open until it is stored or the
+// user drops it. A removed question leaves TESTOBS at once, and a test left without questions
+// is deleted.
 class TFETest : public TForm {
     Q_OBJECT
 public:
@@ -87,16 +89,18 @@ public:
 
 private:
     void OpenWorkTable();
+    bool StoreVisit();
     void EndVisit();
     int NextQuestionIdx();
     void StoreWork();
-    bool StoredQuestion(int idx) const;
+    bool StoredQuestion(int idx);
     void SetDirection(bool nameAsked);
     QString CompoundText(const TField& sender, bool question);
 
     std::unique_ptr<THint> FHint;
-    // The numbers of the questions that TESTOBS held when the visit began.
-    QSet<int> FStoredIdx;
+    // The questions of the test that TESTOBS held when the visit began and that the visit has
+    // not removed: number -> compound.
+    QHash<int, int> FStored;
 };
 
 extern TFETest* FETest;

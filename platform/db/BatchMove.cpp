@@ -37,6 +37,7 @@ void TBatchMove::Execute()
         TTable probe;
         probe.DatabaseName = Destination->DatabaseName;
         probe.TableName = Destination->TableName;
+        probe.Temporary = Destination->Temporary;
         probe.Open();
         for (const TFieldDef& def : sourceFields)
             if (probe.FindField(def.Name))

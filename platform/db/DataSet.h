@@ -180,6 +180,9 @@ public:
 
     QString TableName;
     bool ReadOnly = false;
+    // A table of this program alone: held in memory by the connection, never a file in the
+    // directory; it exists from CreateTable to DeleteTable.
+    bool Temporary = false;
 
     // Moves to the record whose key (IDX) equals the value; false and no move when none does.
     bool FindKey(const QVariant& key);

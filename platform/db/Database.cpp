@@ -102,7 +102,7 @@ void TDatabase::Open()
             attach(table, false);
     }
     // Another program on the same files makes an overlap wait instead of failing at once.
-    m_connection->setBusyTimeout(BusyTimeoutMs);
+    m_connection->setBusyTimeout(m_busyTimeoutMs);
 }
 
 void TDatabase::AttachTables()
@@ -128,6 +128,7 @@ void TDatabase::Close()
     m_readDepth = 0;
     m_writeLocked.clear();
     m_attached.clear();
+    m_inMemory.clear();
     m_attachFaults.clear();
     m_deferred.clear();
     // Data sets that were never freed (a form whose creation failed) still hold statements:
@@ -137,6 +138,13 @@ void TDatabase::Close()
         return;
     }
     m_connection.reset();
+}
+
+void TDatabase::SetBusyTimeoutMs(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_connection)
+        m_connection->setBusyTimeout(milliseconds);
 }
 
 SQLite::Database& TDatabase::Connection()
@@ -235,8 +243,14 @@ QString TDatabase::CreateTableFile(const QString& tableName, const QString& colu
     }
     m_files.insert(QFileInfo(file).fileName().toLower(), QFileInfo(file).fileName());
     Attach(tableName);
+    createTable(schema, columns);
+    return schema;
+}
+
+void TDatabase::createTable(const QString& schema, const QString& columns)
+{
     try {
-        // The file is new: its first statement takes its write lock.
+        // The table is new: its first statement takes its write lock.
         TTransaction transaction(*this);
         Connection().exec(("CREATE TABLE " + quoted(schema) + "." + quoted(schema) + " (" + columns + ")")
                               .toStdString());
@@ -244,23 +258,55 @@ QString TDatabase::CreateTableFile(const QString& tableName, const QString& colu
     } catch (const SQLite::Exception& e) {
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
     }
+}
+
+QString TDatabase::CreateMemoryTable(const QString& tableName, const QString& columns)
+{
+    const QString schema = SchemaName(tableName);
+    detach(schema);
+    suspendReads();
+    try {
+        Connection().exec(("ATTACH DATABASE ':memory:' AS " + quoted(schema)).toStdString());
+    } catch (const SQLite::Exception& e) {
+        resumeReads();
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
+    }
+    resumeReads();
+    m_attached.append(schema);
+    m_inMemory.append(schema);
+    createTable(schema, columns);
     return schema;
+}
+
+void TDatabase::DropMemoryTable(const QString& tableName)
+{
+    const QString schema = SchemaName(tableName);
+    if (m_inMemory.contains(schema))
+        detach(schema);
+}
+
+bool TDatabase::HoldsMemoryTable(const QString& tableName) const { return m_inMemory.contains(SchemaName(tableName)); }
+
+void TDatabase::detach(const QString& schema)
+{
+    if (!m_attached.contains(schema))
+        return;
+    suspendReads();
+    try {
+        Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
+    } catch (const SQLite::Exception& e) {
+        resumeReads();
+        throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
+    }
+    resumeReads();
+    m_attached.removeAll(schema);
+    m_inMemory.removeAll(schema);
 }
 
 void TDatabase::DeleteTableFile(const QString& tableName)
 {
     const QString schema = SchemaName(tableName);
-    if (m_attached.contains(schema)) {
-        suspendReads();
-        try {
-            Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
-        } catch (const SQLite::Exception& e) {
-            resumeReads();
-            throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
-        }
-        resumeReads();
-        m_attached.removeAll(schema);
-    }
+    detach(schema);
     const QString file = TableFile(tableName);
     if (QFileInfo::exists(file) && !QFile::remove(file))
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zmazať: %2")

@@ -31,8 +31,6 @@ public:
     // The connection's own file in the directory; it holds no table and is made when missing.
     // Not ".db": every *.db file of the directory is a table.
     static constexpr const char* MainFileName = "Dbchem.sqlite";
-    // How long a write waits for another program's lock before it fails.
-    static constexpr int BusyTimeoutMs = 10000;
     // How long opening a table waits for another program's write to end.
     static constexpr int OpenTimeoutMs = 2000;
 
@@ -42,6 +40,11 @@ public:
     void SetConnected(bool connected) { connected ? Open() : Close(); }
 
     QString Directory() const { return m_directory; }
+
+    // How long a write waits for another program's lock before it fails; a change reaches a
+    // connected database at once.
+    int BusyTimeoutMs() const { return m_busyTimeoutMs; }
+    void SetBusyTimeoutMs(int milliseconds);
 
     // The connected database with that alias name (case-insensitive), or nullptr.
     static TDatabase* Find(const QString& alias);
@@ -65,6 +68,13 @@ public:
     QString CreateTableFile(const QString& tableName, const QString& columns);
     // Detaches and deletes a table's file.
     void DeleteTableFile(const QString& tableName);
+    // A table of this connection alone, held in memory under the table's schema: no file in
+    // the directory, so no other program sees or replaces it, and nothing outlives the
+    // connection. Creating it anew replaces the one held before; a file of that name that is
+    // attached is detached, never opened for it or removed.
+    QString CreateMemoryTable(const QString& tableName, const QString& columns);
+    void DropMemoryTable(const QString& tableName);
+    bool HoldsMemoryTable(const QString& tableName) const;
     // The schema name a table name maps to ("zluc.db" -> "ZLUC").
     static QString SchemaName(const QString& tableName);
 
@@ -91,6 +101,8 @@ private:
     void lockForWriting(const QString& schema);
     void suspendReads();
     void resumeReads();
+    void detach(const QString& schema);
+    void createTable(const QString& schema, const QString& columns);
 
     QString m_directory;
     QMap<QString, QString> m_files;  // lower-case name -> name in the directory
@@ -98,6 +110,8 @@ private:
     QStringList m_attached;  // schema names
     QMap<QString, QString> m_attachFaults;  // schema -> why attaching its file failed
     QStringList m_deferred;  // table names whose files have an unfinished write beside them
+    QStringList m_inMemory;  // the schema names among them that hold a memory table
+    int m_busyTimeoutMs = 10000;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     QSet<QString> m_writeLocked;  // schemas locked for writing in the transaction

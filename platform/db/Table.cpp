@@ -89,6 +89,9 @@ void TTable::DoOpen(std::vector<TFieldDef>& fields)
 {
     d->database = &TDatabase::Require(DatabaseName);
     const QString file = d->database->TableFile(TableName);
+    // A file of that name in the directory is another's, never this table.
+    if (Temporary && !d->database->HoldsMemoryTable(TableName))
+        throw EDatabaseError(DisplayName() + QStringLiteral(" neexistuje."));
     try {
         d->schema = d->database->Attach(TableName);
         d->qualified = Quote(d->schema) + QLatin1Char('.') + Quote(d->schema);
@@ -395,18 +398,27 @@ void TTable::CreateTable(const std::vector<TFieldDef>& fields, bool keyed)
     QStringList columns;
     for (const TFieldDef& def : fields)
         columns << storage::Declaration(def, keyed && def.Name.compare(QLatin1String("IDX"), Qt::CaseInsensitive) == 0);
-    database.CreateTableFile(TableName, columns.join(QStringLiteral(", ")));
+    if (Temporary)
+        database.CreateMemoryTable(TableName, columns.join(QStringLiteral(", ")));
+    else
+        database.CreateTableFile(TableName, columns.join(QStringLiteral(", ")));
 }
 
 void TTable::DeleteTable()
 {
     if (Active())
         Close();
-    TDatabase::Require(DatabaseName).DeleteTableFile(TableName);
+    TDatabase& database = TDatabase::Require(DatabaseName);
+    if (Temporary)
+        database.DropMemoryTable(TableName);
+    else
+        database.DeleteTableFile(TableName);
 }
 
 bool TTable::Exists() const
 {
     TDatabase* database = TDatabase::Find(DatabaseName);
+    if (database && Temporary)
+        return database->HoldsMemoryTable(TableName);
     return database && QFileInfo(database->TableFile(TableName)).isFile();
 }

@@ -10,7 +10,6 @@
 #include "support/ModalScript.h"
 #include "support/TableRows.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -87,7 +86,21 @@ std::optional<QString> EditorTest::testName(int test)
 
 bool EditorTest::workTableExists()
 {
-    return QFileInfo(TDatabase::Require(QStringLiteral("DBCHEM")).TableFile(tables::WorkTable().File)).exists();
+    return TDatabase::Require(QStringLiteral("DBCHEM")).HoldsMemoryTable(tables::WorkTable().Name);
+}
+
+std::function<void(TForm&)> Pick(int katg, int row, int direction, const QString& points)
+{
+    using namespace ModalScript;
+    return [=](TForm& f) {
+        EXPECT_EQ(f.objectName(), "FQuestSel");
+        if (katg >= 0)
+            chooseItem(f, "CBKatg", katg);
+        find<TDBGrid>(f, "DBGZluc")->SelectRow(row);
+        chooseItem(f, "RGOdp", direction);
+        setText(f, "CBBody", points);
+        click(f, "BitBtn1");
+    };
 }
 
 std::vector<QStringList> GridRows(QWidget& root, const QString& name)

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 class TFETest;
@@ -22,6 +24,13 @@ struct StoredQuestion {
     int body;
     bool operator==(const StoredQuestion&) const = default;
 };
+inline void PrintTo(const StoredQuestion& q, std::ostream* os)
+{
+    *os << "{" << q.idx << ", " << q.tidx << ", " << q.zidx << ", " << (q.smerodp ? "true" : "false") << ", " << q.body << "}";
+}
+
+// The questions of test 1 in the fixture below.
+inline const std::vector<StoredQuestion> Test1Stored = {{1, 1, 1, false, 3}, {2, 1, 2, true, 2}, {4, 1, 3, false, 7}};
 
 struct EditorFormDeleter {
     void operator()(TForm* form) const { TForm::DestroyForm(form); }
@@ -60,6 +69,10 @@ inline const FixtureCompound FixtureCompounds[] = {
     {3, 1, "HNO3", "kyselina dusičná"},
     {4, 2, "K2SO4", "síran draselný"},
 };
+
+// A picker step: the category item (none when negative), the grid row, the direction item and
+// the points text, then OK.
+std::function<void(TForm&)> Pick(int katg, int row, int direction, const QString& points);
 
 // The grid's rows as texts, row by row.
 std::vector<QStringList> GridRows(QWidget& root, const QString& grid);

@@ -7,6 +7,8 @@
 #include "support/ModalScript.h"
 #include "test_editor_support.h"
 
+#include <QDir>
+
 using namespace ModalScript;
 
 namespace {
@@ -21,22 +23,6 @@ const std::vector<QStringList> Test1Rows = {
     {"4", "kyselina dusičná", FormulaToDisplay("HNO3"), "7"},
 };
 
-const std::vector<StoredQuestion> Test1Stored = {{1, 1, 1, false, 3}, {2, 1, 2, true, 2}, {4, 1, 3, false, 7}};
-
-// A picker step: the grid row, the direction item and the points text, then OK.
-ModalScript::Step Pick(int katg, int row, int direction, const QString& points)
-{
-    return [=](TForm& f) {
-        EXPECT_EQ(f.objectName(), "FQuestSel");
-        if (katg >= 0)
-            chooseItem(f, "CBKatg", katg);
-        find<TDBGrid>(f, "DBGZluc")->SelectRow(row);
-        chooseItem(f, "RGOdp", direction);
-        setText(f, "CBBody", points);
-        click(f, "BitBtn1");
-    };
-}
-
 // Opens the pop-up on the grid's current row and reads its check marks.
 QString Marks(TFETest& f)
 {
@@ -50,6 +36,7 @@ QString Marks(TFETest& f)
 
 TEST_F(EditorTest, OpeningShowsTheTestAndItsQuestionsAndClosingLeavesThemAsTheyWere)
 {
+    const QStringList files = QDir(dir.DbPath()).entryList(QDir::Files);
     auto script = Arm({[&](TForm& f) {
         EXPECT_EQ(f.Caption(), "Editor testu");
         EXPECT_EQ(f.ClientWidth(), 494);
@@ -63,7 +50,9 @@ TEST_F(EditorTest, OpeningShowsTheTestAndItsQuestionsAndClosingLeavesThemAsTheyW
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(grid->ColumnTitle(column), Titles[column]);
         EXPECT_EQ(GridRows(f, "DBGTestObs"), Test1Rows);
+        // The work table is this program's alone: no file in DB that another could replace.
         EXPECT_TRUE(workTableExists());
+        EXPECT_EQ(QDir(dir.DbPath()).entryList(QDir::Files), files);
         click(f, "BitBtn1");
     }});
     eTest->Execute(1);

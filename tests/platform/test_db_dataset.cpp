@@ -6,6 +6,9 @@
 #include "platform/db/DatabaseError.h"
 #include "support/ProgramDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -472,6 +475,58 @@ TEST_F(DataSetTest, BatchMoveCopiesIntoANewTableAndMergesBack)
     EXPECT_EQ(obs.FieldByName("BODY").AsInteger(), 5);
     work.DeleteTable();
     EXPECT_FALSE(work.Exists());
+}
+
+// A temporary table is the connection's own, in memory: it makes no file in DB, takes part in
+// the connection's transactions, and a file of its name that an earlier program left in DB is
+// neither read nor removed.
+TEST(TemporaryTable, LivesInMemoryAndLeavesAFileOfItsNameAlone)
+{
+    ProgramDir dir;
+    const QString leftover = QDir(dir.DbPath()).filePath("TOTmp.db");
+    {
+        SQLite::Database old(leftover.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec("CREATE TABLE TOTMP (IDX INTEGER)");
+        old.exec("INSERT INTO TOTMP VALUES (9)");
+    }
+    const auto bytes = [&] {
+        QFile file(leftover);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    TDatabase& database = dir.Connect();
+    const QStringList files = QDir(dir.DbPath()).entryList(QDir::Files);
+
+    TTable work("TOTmp");
+    work.Temporary = true;
+    EXPECT_FALSE(work.Exists());
+    EXPECT_THROW(work.Open(), EDatabaseError);
+    work.CreateTable({{"IDX", TFieldType::ftInteger}}, false);
+    EXPECT_TRUE(work.Exists());
+    work.Open();
+    EXPECT_TRUE(work.IsEmpty());
+    try {
+        TTransaction transaction(database);
+        work.Append();
+        work.FieldByName("IDX").SetAsInteger(1);
+        work.Post();
+        throw EDatabaseError("stop");
+    } catch (const EDatabaseError&) {
+    }
+    work.Refresh();
+    EXPECT_TRUE(work.IsEmpty());
+    work.Append();
+    work.FieldByName("IDX").SetAsInteger(2);
+    work.Post();
+    TQuery highest({"SELECT MAX(IDX) FROM TOTmp"});
+    highest.Open();
+    EXPECT_EQ(highest.FieldByName("MAX of IDX").AsInteger(), 2);
+    highest.Close();
+    EXPECT_EQ(QDir(dir.DbPath()).entryList(QDir::Files), files);
+
+    work.DeleteTable();
+    EXPECT_FALSE(work.Exists());
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(DataSetTest, TransactionLeftWithoutCommitWritesNothing)

@@ -3,6 +3,7 @@
 
 #include "core/Ucommon.h"
 #include "platform/db/Database.h"
+#include "support/DriverProcess.h"
 #include "support/ProgramDir.h"
 #include "support/TableRows.h"
 #include "test_run_support.h"
@@ -21,46 +22,9 @@
 namespace {
 
 // One driver process running the real test runner on the DB directory.
-class Driver {
+class Driver : public DriverProcess {
 public:
-    explicit Driver(const QString& dbPath)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(TORVA_DRIVER), {QStringLiteral("run"), dbPath});
-        EXPECT_EQ(readLine(), "ready");
-    }
-    ~Driver()
-    {
-        m_process.write("quit\n");
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    // Sends one command without waiting for it.
-    void post(const QString& command)
-    {
-        m_command = command;
-        m_process.write((command + QLatin1Char('\n')).toUtf8());
-    }
-    // The answer to the command posted, which must begin with "ok".
-    QString reply()
-    {
-        const QString answer = readLine();
-        EXPECT_TRUE(answer.startsWith(QLatin1String("ok"))) << m_command.toStdString() << ": " << answer.toStdString();
-        return answer;
-    }
-
-private:
-    QString readLine()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-
-    QProcess m_process;
-    QString m_command;
+    explicit Driver(const QString& dbPath) : DriverProcess(QStringLiteral(TORVA_DRIVER), {QStringLiteral("run"), dbPath}) {}
 };
 
 class SharedDb : public RunTest {};
