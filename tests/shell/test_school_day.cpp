@@ -10,18 +10,65 @@
 #include "support/ProgramDir.h"
 #include "support/TableRows.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace ModalScript;
 
+enum class Db { AsShipped, WithStrayFiles };
+
+std::string DbName(Db db) { return db == Db::AsShipped ? "AsShipped" : "WithStrayFiles"; }
+void PrintTo(Db db, std::ostream* out) { *out << DbName(db); }
+
+// What a school leaves in DB: copies of tables, an old work table, empty and text files.
+const struct {
+    const char* name;
+    const char* copyOf;  // a table file, or nullptr
+    const char* text;
+} StrayFiles[] = {
+    {"Zluc - kópia.db", "Zluc.db", nullptr},     {"Vysl - kópia.db", "Vysl.db", nullptr},
+    {"TestLog - kópia.db", "TestLog.db", nullptr}, {"TOTmp.db", "TestObs.db", nullptr},
+    {"záloha.DB", "Test.db", nullptr},           {"Tmp.db", "Katg.db", nullptr},
+    {"prázdny.db", nullptr, ""},                 {"nový.db", nullptr, ""},
+    {"poznámky.db", nullptr, "Test v piatok.\n"}, {"zoznam.db", nullptr, "Ján, Eva, Mária\n"},
+};
+
+QMap<QString, QByteArray> Checksums(const QString& directory)
+{
+    QMap<QString, QByteArray> sums;
+    for (const auto& stray : StrayFiles) {
+        QFile file(QDir(directory).filePath(QString::fromUtf8(stray.name)));
+        sums.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                                                                    : QByteArray("missing"));
+    }
+    return sums;
+}
+
 // One day of the program, through its menus only: the teacher adds a compound and builds a test
-// on it, a student takes the test, practises it and reads the result.
-class SchoolDay : public ::testing::Test {
+// on it, a student takes the test, practises it and reads the result. The same day runs on a DB
+// directory that holds ten stray files besides the tables: none of them is opened or changed.
+class SchoolDay : public ::testing::TestWithParam<Db> {
 protected:
     void SetUp() override
     {
+        if (GetParam() == Db::WithStrayFiles)
+            for (const auto& stray : StrayFiles) {
+                const QString path = QDir(dir.DbPath()).filePath(QString::fromUtf8(stray.name));
+                if (stray.copyOf) {
+                    ASSERT_TRUE(QFile::copy(QDir(dir.DbPath()).filePath(QLatin1String(stray.copyOf)), path));
+                } else {
+                    QFile file(path);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write(stray.text);
+                }
+            }
+        strays = Checksums(dir.DbPath());
         dir.Connect();
         InsertRow(QStringLiteral("ZIACI.DB"), {{"IDX", 0},
                                                {"MENO", QStringLiteral("Eva")},
@@ -36,9 +83,14 @@ protected:
 
     void TearDown() override
     {
+        if (FMain) {
+            // Only the program's seven tables are attached to the connection.
+            EXPECT_EQ(FMain->Database1.Connection().execAndGet("SELECT COUNT(*) FROM pragma_database_list").getInt(), 1 + 7);
+        }
         Application().DestroyForms();
         FMain = nullptr;
         SetExeName(QString());
+        EXPECT_EQ(Checksums(dir.DbPath()), strays);
     }
 
     static Step password(const QString& typed)
@@ -50,9 +102,10 @@ protected:
     }
 
     ProgramDir dir{ProgramDir::Shipped};
+    QMap<QString, QByteArray> strays;
 };
 
-TEST_F(SchoolDay, TeacherBuildsATestThatAStudentTakesPractisesAndReviews)
+TEST_P(SchoolDay, TeacherBuildsATestThatAStudentTakesPractisesAndReviews)
 {
     {
         auto script = Arm({
@@ -153,5 +206,8 @@ TEST_F(SchoolDay, TeacherBuildsATestThatAStudentTakesPractisesAndReviews)
     FMain->Podaiaka1->Click();
     EXPECT_TRUE(FMain->Visible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Db, SchoolDay, ::testing::Values(Db::AsShipped, Db::WithStrayFiles),
+                         [](const ::testing::TestParamInfo<Db>& info) { return DbName(info.param); });
 
 }  // namespace
