@@ -4,9 +4,11 @@
 #include "core/Ucommon.h"
 #include "platform/db/Database.h"
 #include "support/DriverProcess.h"
+#include "support/ModalScript.h"
 #include "support/ProgramDir.h"
 #include "support/TableRows.h"
 #include "test_run_support.h"
+#include "testing/Utest.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +184,43 @@ TEST_F(SharedDb, AnswerIsStoredWhileAnotherProgramWritesEveryOtherTable)
         if (row.tidx == result)
             stored << row.odp;
     EXPECT_EQ(stored, QStringList({FormulaToDisplay(QStringLiteral("H2SO4")), QStringLiteral("chlorid sodny"), QString()}));
+}
+
+// Another program holds the log longer than this one waits: "Ďalšia" says so and stores
+// nothing, the student stays on the question with the answer typed, and once the log is free
+// the same step stores the answer and the next question.
+TEST_F(SharedDb, AnswerThatCannotBeStoredStaysTypedUntilItIsStored)
+{
+    DriverProcess other(QStringLiteral(TORVA_DRIVER), {QStringLiteral("edit"), dir.DbPath()});
+    TDatabase::Require(QStringLiteral("DBCHEM")).SetBusyTimeoutMs(100);
+    const QString h2so4 = FormulaToDisplay(QStringLiteral("H2SO4"));
+    auto script = ModalScript::Arm({
+        [&](TForm& f) {
+            ModalScript::typeText(f, "EForm", QStringLiteral("H2SO4"));
+            other.command(QStringLiteral("hold TESTLOG"));
+            ModalScript::click(f, "BBNext");
+            EXPECT_EQ(ModalScript::text(f, "LQNum"), "1");
+            EXPECT_EQ(ModalScript::text(f, "DBEQuestion"), "kyselina sírová");
+            EXPECT_EQ(ModalScript::text(f, "EForm"), h2so4);
+            other.command(QStringLiteral("release"));
+            ModalScript::click(f, "BBNext");
+            EXPECT_EQ(ModalScript::text(f, "LQNum"), "2");
+            ModalScript::click(f, "BitBtn3");
+        },
+        [](TForm& box) {
+            EXPECT_TRUE(ModalScript::messageText(box).contains(QStringLiteral("tabuľku používa iný program")))
+                << ModalScript::messageText(box).toStdString();
+            ModalScript::answer(box, IDOK);
+        },
+        Confirm("BBYes"),
+        Offer("BBNo"),
+    });
+    test->Execute(Student, 1);
+    const std::vector<StoredAnswer> log = answers();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].odp, h2so4);
+    EXPECT_EQ(log[1].zidx, 2);
+    EXPECT_EQ(results().at(0).pocspr, 1);
 }
 
 // --- a scoring killed in the middle of its commit ---------------------------------------
