@@ -220,28 +220,28 @@ TEST_F(DesktopTest, DisabledAndReadOnlyEditsKeepTheirTextBlack)
     FTest->Execute(-1, -1);
 }
 
-// What a paste brings into an answer is what typing could: the answer's key filter drops the
-// brackets and dots and turns the digits into subscripts.
+// What a paste brings into an answer is what typing could: the answer's key filter keeps the
+// brackets, drops the dots and turns the digits into subscripts.
 TEST_F(DesktopTest, PastedAnswerPassesTheAnswersKeyFilter)
 {
     {
         auto script = Arm({[](TForm& practice) {
-            paste(practice, "EForm", QStringLiteral("H2(SO4)."));
-            EXPECT_EQ(text(practice, "EForm"), "H&SO[");
+            paste(practice, "EForm", QStringLiteral("Ca(OH)2."));
+            EXPECT_EQ(text(practice, "EForm"), "Ca(OH)&");
             click(practice, "SpeedButton1");
         }});
         FTrain->Execute(-1);
     }
     auto script = Arm(endRun([](TForm& runner) {
         setText(runner, "EForm", QString());
-        paste(runner, "EForm", QStringLiteral("H2(SO4).\u0000x"));
-        EXPECT_EQ(text(runner, "EForm"), "H&SO[x");
+        paste(runner, "EForm", QStringLiteral("Ca(OH)2.\u0000x"));
+        EXPECT_EQ(text(runner, "EForm"), "Ca(OH)&x");
     }));
     FTest->Execute(-1, -1);
     TTable log(QStringLiteral("TESTLOG.DB"));
     log.Open();
     log.Last();
-    EXPECT_EQ(log.FieldByName(QStringLiteral("ODP")).AsString(), "H&SO[x");
+    EXPECT_EQ(log.FieldByName(QStringLiteral("ODP")).AsString(), "Ca(OH)&x");
 }
 
 // A count typed outside 5..50 shows the bound it counts as once the spin edit is left.
