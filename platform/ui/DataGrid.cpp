@@ -85,6 +85,7 @@ struct TDBGrid::Impl {
     bool stale = false;      // the data set changed since the last read
     bool fillQueued = false; // rows on screen wait to be read
     bool inGridKey = false;  // a key typed into the grid goes on to a new cell editor
+    bool reopened = false;   // the data set was closed: its rows start at the first column and row
 
     TDataSet* dataSet() const { return source ? source->DataSet() : nullptr; }
 
@@ -575,6 +576,8 @@ void TDBGrid::SetDataSource(TDataSource* source)
                 scheduleRefresh();
         });
         d->connections << connect(source, &TDataSource::StateChanged, this, [this] {
+            if (TDataSet* data = d->dataSet(); data && !data->Active())
+                d->reopened = true;
             scheduleRefresh();
         });
         d->connections << connect(source, &TDataSource::RecordChanged, this, [this] {
@@ -698,6 +701,12 @@ void TDBGrid::readNow()
         d->reading = true;
         const auto done = qScopeGuard([this] { d->reading = false; });
         static_cast<TDBGridModel*>(d->model)->replace(std::move(next));
+    }
+    // Opened anew, the data set is shown from its start, not where its last showing was left.
+    if (d->reopened && d->shown.filled) {
+        d->reopened = false;
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
     }
     applyRows();
 }
