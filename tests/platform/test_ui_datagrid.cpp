@@ -326,6 +326,28 @@ TEST_F(LargeGridTest, OpeningAndRefreshingReadsTheRowsOnce)
     EXPECT_EQ(texts, once);
 }
 
+// Scrolled sideways and down, a grid whose table is closed and opened again, while shown or
+// while hidden, shows the table from its first column and first row.
+TEST_F(LargeGridTest, ATableOpenedAgainShowsFromItsFirstColumnAndRow)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        settle();
+        ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+        if (hidden)
+            form.Hide();
+        table.Close();
+        table.Open();
+        form.Show();
+        settle();
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(topRow(), 0);
+        EXPECT_EQ(grid->visualRect(grid->model()->index(0, 0)).left(), 0);
+    }
+}
+
 // A hidden grid reads nothing until it is shown.
 TEST_F(LargeGridTest, AHiddenGridReadsWhenShown)
 {
