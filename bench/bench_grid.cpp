@@ -1,4 +1,4 @@
-// A grid's cost to open, refresh and scroll follows the rows it shows, not the rows stored: each
+// A grid's cost to open, refresh, scroll and begin a record follows the rows it shows, not the rows stored: each
 // benchmark runs on a compound table of 1000 and of 100000 rows, and the larger stays within 2
 // times the smaller.
 
@@ -106,11 +106,29 @@ void BM_GridScrollToEnd(benchmark::State& state)
     }
 }
 
+// A record begun while the grid stands on the first row: the grid shows the last rows stored
+// and the new one below them.
+void BM_GridAppend(benchmark::State& state)
+{
+    GridForm f(int(state.range(0)));
+    f.open();
+    for (auto _ : state) {
+        f.table.Append();
+        f.paint();
+        state.PauseTiming();
+        f.table.Cancel();
+        f.table.First();
+        f.paint();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridOpen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridRefresh)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridScrollToEnd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridAppend)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

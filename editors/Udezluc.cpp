@@ -229,9 +229,10 @@ void TFDEZluc::EFormChange() { UpdateElementLabels(); }
 
 void TFDEZluc::EFormKeyPress(unsigned char& key)
 {
+    // Brackets pass: a formula with a group in brackets is stored with them.
     if (key >= '0' && key <= '9')
         key = static_cast<unsigned char>(SubscriptDigits[key - '0'].toLatin1());
-    else if (!(key == 8 || key == ' ' || isLetterCode(key)))
+    else if (!(key == 8 || key == ' ' || key == '(' || key == ')' || isLetterCode(key)))
         key = 0;
     // The edit's own limit lets a longer stored formula show whole; typing still stops at nine.
     if (key != 0 && key != 8 && EForm->text().size() - EForm->selectedText().size() >= FormulaLength)

@@ -21,8 +21,9 @@ QString RecaseFirst(const QString& caption, int delta)
 void AnswerKeyPress(unsigned char& key)
 {
     const bool digit = key >= '0' && key <= '9';
-    const bool passes = key == 8 || key == ' ' || digit || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')
-                        || key >= 128;
+    // Brackets pass: they group the formulas of many compounds, and a formula is judged exactly.
+    const bool passes = key == 8 || key == ' ' || digit || key == '(' || key == ')' || (key >= 'A' && key <= 'Z')
+                        || (key >= 'a' && key <= 'z') || key >= 128;
     if (!passes)
         key = 0;
     else if (digit)

@@ -14,8 +14,9 @@ inline constexpr int DefaultRandomCount = 10;
 // the direction labels trade places by recasing their first letters.
 QString RecaseFirst(const QString& caption, int delta);
 
-// The key filter of an answer edit: backspace, space, digits, ASCII letters and the codes 128
-// to 255 pass, every other character is dropped; a digit becomes its subscript character.
+// The key filter of an answer edit: backspace, space, digits, round brackets, ASCII letters and
+// the codes 128 to 255 pass, every other character is dropped; a digit becomes its subscript
+// character.
 void AnswerKeyPress(unsigned char& key);
 
 // Shows the question in direction 0 (name shown, formula asked) or 1 (formula shown, name asked):

@@ -85,6 +85,7 @@ struct TDBGrid::Impl {
     bool stale = false;      // the data set changed since the last read
     bool fillQueued = false; // rows on screen wait to be read
     bool inGridKey = false;  // a key typed into the grid goes on to a new cell editor
+    bool reopened = false;   // the data set was closed: its rows start at the first column and row
 
     TDataSet* dataSet() const { return source ? source->DataSet() : nullptr; }
 
@@ -184,18 +185,9 @@ struct TDBGrid::Impl {
             return next;
         next.columns = columnsOf(*data);
         next.filled = true;
-        // A grid shown only now reads its rows even while a record is edited.
-        if (editing(data) && shown.filled) {
-            // The record being edited shows from the buffer; the rows stay as read.
-            QVector<Column> columns = std::move(next.columns);
-            next = shown;
-            next.columns = std::move(columns);
-            if (data->State() == TDataSetState::dsInsert && !shown.insertRow) {
-                next.insertRow = true;
-                next.current = next.count;
-            }
-            return next;
-        }
+        // The rows are read as stored also while a record is edited or inserted: a post may
+        // have come just before (the previous new record, when the next one is begun); the
+        // record being edited shows from the buffer.
         const bool inserting = data->State() == TDataSetState::dsInsert;
         if (data->IsEmpty() || (inserting && data->RecordCount() == 0)) {
             next.insertRow = inserting;
@@ -203,6 +195,21 @@ struct TDBGrid::Impl {
             return next;
         }
         next.count = data->RecordCount();
+        const int wanted = page + Margin;
+        if (inserting) {
+            // The new record shows as the last row, below the last rows stored.
+            std::vector<TDisplayRow> rows = data->ReadRows(std::numeric_limits<qint64>::max(), wanted, 0);
+            addRows(*data, next, rows, false);
+            next.exactBase = false;
+            next.base = next.count - int(next.rows.size());
+            if (next.base <= 0 || int(rows.size()) < wanted)
+                startReached(next);
+            endReached(next);
+            next.currentKey = data->CurrentKey();
+            next.insertRow = true;
+            next.current = next.count;
+            return next;
+        }
         const qint64 key = data->CurrentKey();
         // The cursor keeps its grid row while it stays on the record or within the rows read.
         int row = -1;
@@ -217,7 +224,6 @@ struct TDBGrid::Impl {
         const bool estimated = row < 0;
         if (estimated)
             row = estimateRow(*data, key, next.count);
-        const int wanted = page + Margin;
         std::vector<TDisplayRow> rows = data->ReadRows(key, wanted, wanted);
         const int before = int(std::count_if(rows.begin(), rows.end(), [key](const TDisplayRow& r) { return r.key < key; }));
         addRows(*data, next, rows, false);
@@ -230,9 +236,12 @@ struct TDBGrid::Impl {
         next.count = qMax(next.count, next.end());
         next.currentKey = key;
         next.current = next.base + before;
-        if (inserting) {
-            next.insertRow = true;
-            next.current = next.count;
+        // A record being edited that another program removed meanwhile is not among the rows
+        // stored: the rows stay as shown, and it stays where it is edited.
+        if (data->State() == TDataSetState::dsEdit && shown.filled && next.indexOf(key) < 0) {
+            Window kept = shown;
+            kept.columns = std::move(next.columns);
+            return kept;
         }
         return next;
     }
@@ -567,6 +576,8 @@ void TDBGrid::SetDataSource(TDataSource* source)
                 scheduleRefresh();
         });
         d->connections << connect(source, &TDataSource::StateChanged, this, [this] {
+            if (TDataSet* data = d->dataSet(); data && !data->Active())
+                d->reopened = true;
             scheduleRefresh();
         });
         d->connections << connect(source, &TDataSource::RecordChanged, this, [this] {
@@ -690,6 +701,12 @@ void TDBGrid::readNow()
         d->reading = true;
         const auto done = qScopeGuard([this] { d->reading = false; });
         static_cast<TDBGridModel*>(d->model)->replace(std::move(next));
+    }
+    // Opened anew, the data set is shown from its start, not where its last showing was left.
+    if (d->reopened && d->shown.filled) {
+        d->reopened = false;
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
     }
     applyRows();
 }

@@ -36,9 +36,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
 // one statement, after a change of the data set once the event loop runs (or at Refresh), and
 // reads again only the rows a scroll or a move brings on screen; a hidden grid reads when it is
 // shown. So its cost follows the rows shown, not the rows stored. A record being edited or
-// inserted is shown from the data set's buffer, an inserted one as the last row. With whole-row
-// selection, choosing a row never scrolls sideways; a right click chooses the row under it
-// before the pop-up menu opens.
+// inserted is shown from the data set's buffer among the rows as stored, an inserted one as the
+// last row, below the last rows stored. A data set closed and opened again shows from its first
+// column and first row, not where the grid was left. With whole-row selection, choosing a row
+// never scrolls sideways; a right click chooses the row under it before the pop-up menu opens.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:

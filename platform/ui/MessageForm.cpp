@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +19,20 @@ constexpr int Gap = 8;
 constexpr int Margin = 12;
 constexpr int IconSize = 32;
 constexpr int MaxTextWidth = 400;
+// What an ordinary window manager puts on the title bar beside the caption: the window's icon
+// and the buttons to minimise, maximise and close.
+constexpr int TitleBarButtons = 4;
+
+// The client width at which the window manager shows the caption whole: the caption in the
+// platform's title font beside the title-bar buttons, each about as wide as the bar is high.
+int titleWidth(const QWidget& box, const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return title.horizontalAdvance(caption) + TitleBarButtons * button + Margin;
+}
 
 }  // namespace
 
@@ -71,7 +87,10 @@ TMessageForm::TMessageForm(const QString& text, const QString& caption, int flag
     }
 
     const int buttonsWidth = int(choices.size()) * ButtonWidth + (int(choices.size()) - 1) * Gap;
-    const int width = qMax(textLeft + bounds.width() + Margin, buttonsWidth + 2 * Margin);
+    // Sized by its text, a short message would cut its own caption in the title bar.
+    const int width = std::max({textLeft + bounds.width() + Margin, buttonsWidth + 2 * Margin, titleWidth(*this, caption)});
+    // Widened for its caption, the box keeps its text in the middle of the room beside the icon.
+    label->move(textLeft + (width - Margin - textLeft - bounds.width()) / 2, Margin);
     const int buttonsTop = Margin + textHeight + Margin;
     int left = (width - buttonsWidth) / 2;
     const int defaultIndex = (flags & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;

@@ -5,7 +5,8 @@
 class TBitBtn;
 
 // The message box: a form like any other, so the modal script answers it too. Its text is the
-// label "Message"; its buttons are "OK", "Cancel", "Yes" and "No".
+// label "Message"; its buttons are "OK", "Cancel", "Yes" and "No". It is as wide as its text
+// needs, and at least as wide as the window manager needs to show its caption whole.
 class TMessageForm : public TForm {
     Q_OBJECT
 public:

@@ -13,24 +13,28 @@ protected:
     CompoundDetailEditor() { createForms(); }
 };
 
-TEST_F(CompoundDetailEditor, TypedTextsAreFilteredAndTheFormulaIsStoredPlain)
+TEST_F(CompoundDetailEditor, TypedTextsAreFilteredAndTheFormulaIsStoredPlainWithItsBrackets)
 {
     EXPECT_EQ(editCompound(3, {[](TForm& f) {
                   EXPECT_EQ(f.Caption(), "Editovanie zlúčeniny");
                   EXPECT_EQ(text(f, "DBEName"), "oxid vápenatý");
                   EXPECT_EQ(f.focusWidget(), find(f, "DBEName"));
                   setText(f, "DBEName", "");
-                  typeText(f, "DBEName", QString::fromUtf8("oxid2 sírový!"));
-                  EXPECT_EQ(text(f, "DBEName"), QString::fromUtf8("oxid sírový"));
+                  typeText(f, "DBEName", QString::fromUtf8("hydroxid2 (chromitý)!"));
+                  EXPECT_EQ(text(f, "DBEName"), QString::fromUtf8("hydroxid chromitý"));
+                  // A paste passes the same filter as typing.
                   setText(f, "EForm", "");
-                  typeText(f, "EForm", QString::fromUtf8("S(Ó)O3,"));
-                  EXPECT_EQ(text(f, "EForm"), "SO@");
+                  paste(f, "EForm", QString::fromUtf8("Ca(OH)2.-"));
+                  EXPECT_EQ(text(f, "EForm"), "Ca(OH)&");
+                  setText(f, "EForm", "");
+                  typeText(f, "EForm", QString::fromUtf8("Cr(ÓOH)3,"));
+                  EXPECT_EQ(text(f, "EForm"), "Cr(OH)@");
                   click(f, "BBSave");
               }}),
               mrOk);
     const auto saved = compound(3);
-    EXPECT_EQ(saved.vzorec, "SO3");
-    EXPECT_EQ(saved.nazov, QString::fromUtf8("oxid sírový"));
+    EXPECT_EQ(saved.vzorec, "Cr(OH)3");
+    EXPECT_EQ(saved.nazov, QString::fromUtf8("hydroxid chromitý"));
     EXPECT_EQ(saved.kidx, 1);
 }
 
@@ -59,6 +63,10 @@ TEST_F(CompoundDetailEditor, TypingStopsAtNineCharactersButALongerStoredFormulaS
         setText(f, "EForm", "");
         typeText(f, "EForm", "C12H22O11X");
         EXPECT_EQ(text(f, "EForm"), "C$&H&&O$$");
+        // Brackets count among the nine.
+        setText(f, "EForm", "");
+        typeText(f, "EForm", "(NH4)2SO4(");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&SO[");
         click(f, "BBCancel");
     }});
 }

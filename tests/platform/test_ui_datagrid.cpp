@@ -275,6 +275,38 @@ TEST_F(LargeGridTest, InsertingShowsTheNewRowLastThenInItsPlace)
     EXPECT_EQ(grid->Row(), 0);
 }
 
+// A record posted just before the next one is begun, or before another one is edited, shows
+// as stored once the grid reads: the rows are read while a record is inserted or edited too.
+TEST_F(LargeGridTest, ARowPostedJustBeforeAnInsertOrAnEditShowsAsStored)
+{
+    table.Last();
+    settle();
+    table.Append();
+    table.FieldByName("IDX").SetAsInteger(Rows + 1);
+    table.FieldByName("NAZOV").SetAsString(QStringLiteral("Prvý"));
+    table.Append();  // posts the first
+    table.FieldByName("IDX").SetAsInteger(Rows + 2);
+    settle();
+    ASSERT_EQ(grid->RowCount(), Rows + 2);
+    EXPECT_EQ(grid->Row(), Rows + 1);
+    EXPECT_EQ(grid->CellText(Rows, 1), "Prvý");
+    EXPECT_EQ(grid->CellText(Rows - 1, 1), QStringLiteral("Test %1").arg(Rows));
+    table.Cancel();
+    settle();
+    EXPECT_EQ(grid->RowCount(), Rows + 1);
+
+    table.First();
+    settle();
+    table.Edit();
+    table.FieldByName("NAZOV").SetAsString(QStringLiteral("Zmenený"));
+    table.Next();  // posts the change
+    table.Edit();
+    settle();
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->CellText(0, 1), "Zmenený");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "I");
+}
+
 // Opening the table and refreshing the grid at once reads the rows once, not again later.
 TEST_F(LargeGridTest, OpeningAndRefreshingReadsTheRowsOnce)
 {
@@ -292,6 +324,28 @@ TEST_F(LargeGridTest, OpeningAndRefreshingReadsTheRowsOnce)
     grid->Refresh();
     settle();
     EXPECT_EQ(texts, once);
+}
+
+// Scrolled sideways and down, a grid whose table is closed and opened again, while shown or
+// while hidden, shows the table from its first column and first row.
+TEST_F(LargeGridTest, ATableOpenedAgainShowsFromItsFirstColumnAndRow)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        settle();
+        ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+        if (hidden)
+            form.Hide();
+        table.Close();
+        table.Open();
+        form.Show();
+        settle();
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(topRow(), 0);
+        EXPECT_EQ(grid->visualRect(grid->model()->index(0, 0)).left(), 0);
+    }
 }
 
 // A hidden grid reads nothing until it is shown.

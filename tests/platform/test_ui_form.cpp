@@ -6,7 +6,11 @@
 #include "platform/ui/ModalSeam.h"
 #include "support/ModalScript.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QStringList>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -184,6 +188,43 @@ TEST(ModalFormTest, MessageBoxAnswers)
     EXPECT_EQ(Application().MessageBox("a", "", MB_OK), IDOK);
     EXPECT_EQ(Application().MessageBox("b", "", MB_OK), IDOK);
     EXPECT_EQ(Application().MessageBox("c", "", MB_YESNO), IDYES);
+}
+
+// A window manager shows a box's caption beside its title-bar buttons (the window's icon,
+// minimise, maximise, close), each about as wide as the bar is high: a short message widens
+// its box so that the caption shows whole, a long one keeps the box its text needs, and the
+// text and the button stay inside.
+TEST(ModalFormTest, AMessageBoxIsAtLeastAsWideAsItsCaptionNeeds)
+{
+    const QString caption = QString::fromUtf8("Ardeko zlúčenín");
+    const QString longText = QString::fromUtf8("Súbor Zluc.db v adresári DB sa nedá otvoriť, lebo ho iný program práve zapisuje.");
+    struct Shown {
+        int width = 0;
+        bool inside = false;
+    };
+    const auto show = [](const QString& text, const QString& title) {
+        Shown shown;
+        auto script = Arm({[&](TForm& box) {
+            shown.width = box.ClientWidth();
+            const QRect client(QPoint(0, 0), box.Client()->size());
+            shown.inside = client.contains(find(box, "Message")->geometry()) && client.contains(find(box, "OK")->geometry());
+            answer(box, IDOK);
+        }});
+        Application().MessageBox(text, title, MB_OK);
+        return shown;
+    };
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    for (const char* text : {"Heslo bolo zmenene..", "Heslo nebolo zadané správne", "OK"}) {
+        SCOPED_TRACE(text);
+        const Shown titled = show(QString::fromUtf8(text), caption);
+        EXPECT_GE(titled.width, title.horizontalAdvance(caption) + buttons);
+        EXPECT_GT(titled.width, show(QString::fromUtf8(text), QString()).width);
+        EXPECT_TRUE(titled.inside);
+    }
+    const Shown titled = show(longText, caption);
+    EXPECT_EQ(titled.width, show(longText, QString()).width);
+    EXPECT_TRUE(titled.inside);
 }
 
 // Hung on purpose: nothing closes the form, so the deadline must.

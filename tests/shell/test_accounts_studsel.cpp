@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Types.h"
 #include "shell/Ustudsel.h"
+#include "support/CaseName.h"
 #include "support/ModalScript.h"
 #include "test_accounts_support.h"
 
@@ -462,5 +463,39 @@ TEST_F(ChangePassword, CancelledFormChangesNothing)
              }});
     EXPECT_EQ(person(0).heslo, ScramblePassword("Jano"));
 }
+
+// The parameter: whether the list fits its grid.
+class DrawnStudentList : public StudentList, public ::testing::WithParamInterface<bool> {};
+
+// Students added one after the other in one showing stay drawn while the next one is typed;
+// a student deleted goes, and the rows around it stay.
+TEST_P(DrawnStudentList, EveryStudentIsDrawnWhileMoreAreAddedAndAfterOneIsDeleted)
+{
+    const bool fits = GetParam();
+    QStringList list{QString::fromUtf8("Učiteľ")};
+    for (int i = 0; i < (fits ? 0 : 12); ++i) {
+        list << QStringLiteral("Ziak") + QChar(u'A' + i);
+        addPerson(i, list.last());
+    }
+    createStudentList();
+    execute({[&](TForm& f) {
+                 for (const char* name : {"Ján", "Mária", "Ľuboš"}) {
+                     addStudent(f, QString::fromUtf8(name));
+                     list << QString::fromUtf8(name);
+                     SCOPED_TRACE(name);
+                     const QStringList drawn = expectDrawnRun(f, "DBGZiak", list, fits);
+                     EXPECT_EQ(drawn.value(drawn.size() - 1).toStdString(), list.last().toStdString());
+                 }
+                 chooseRow(f, QString::fromUtf8("Mária"));
+                 click(f, "BBDel");
+                 list.removeAll(QString::fromUtf8("Mária"));
+                 EXPECT_TRUE(expectDrawnRun(f, "DBGZiak", list, fits).contains(QString::fromUtf8("Ľuboš")));
+                 click(f, "BBOk");
+             },
+             teacherQuestion(IDOK), password(TeacherPassword)});
+    EXPECT_EQ(int(stored().size()), int(list.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(StudentList, DrawnStudentList, ::testing::Bool(), FitsName());
 
 }  // namespace

@@ -10,18 +10,23 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Menus.h"
 #include "shell/Uchem.h"
 #include "shell/Ustudsel.h"
 #include "support/ModalScript.h"
 #include "support/ProgramDir.h"
+#include "support/TableRows.h"
 #include "test_program_support.h"
 #include "testing/Utest.h"
 #include "testing/Utrain.h"
 #include "testing/Uvysl.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -220,28 +225,28 @@ TEST_F(DesktopTest, DisabledAndReadOnlyEditsKeepTheirTextBlack)
     FTest->Execute(-1, -1);
 }
 
-// What a paste brings into an answer is what typing could: the answer's key filter drops the
-// brackets and dots and turns the digits into subscripts.
+// What a paste brings into an answer is what typing could: the answer's key filter keeps the
+// brackets, drops the dots and turns the digits into subscripts.
 TEST_F(DesktopTest, PastedAnswerPassesTheAnswersKeyFilter)
 {
     {
         auto script = Arm({[](TForm& practice) {
-            paste(practice, "EForm", QStringLiteral("H2(SO4)."));
-            EXPECT_EQ(text(practice, "EForm"), "H&SO[");
+            paste(practice, "EForm", QStringLiteral("Ca(OH)2."));
+            EXPECT_EQ(text(practice, "EForm"), "Ca(OH)&");
             click(practice, "SpeedButton1");
         }});
         FTrain->Execute(-1);
     }
     auto script = Arm(endRun([](TForm& runner) {
         setText(runner, "EForm", QString());
-        paste(runner, "EForm", QStringLiteral("H2(SO4).\u0000x"));
-        EXPECT_EQ(text(runner, "EForm"), "H&SO[x");
+        paste(runner, "EForm", QStringLiteral("Ca(OH)2.\u0000x"));
+        EXPECT_EQ(text(runner, "EForm"), "Ca(OH)&x");
     }));
     FTest->Execute(-1, -1);
     TTable log(QStringLiteral("TESTLOG.DB"));
     log.Open();
     log.Last();
-    EXPECT_EQ(log.FieldByName(QStringLiteral("ODP")).AsString(), "H&SO[x");
+    EXPECT_EQ(log.FieldByName(QStringLiteral("ODP")).AsString(), "Ca(OH)&x");
 }
 
 // A count typed outside 5..50 shows the bound it counts as once the spin edit is left.
@@ -256,10 +261,35 @@ TEST_F(DesktopTest, CountShowsTheValueItCountsWithOnceLeft)
     }
 }
 
-TEST_F(DesktopTest, ResultDetailShowsQuestionAndAnswerInColumnsOf32Characters)
+// A question and an answer of 32 characters show whole in their columns, neither cut short
+// nor pushed out of the grid, in the face the detail shows them in.
+TEST_F(DesktopTest, ResultDetailShowsAQuestionAndAnAnswerOf32CharactersWhole)
 {
-    for (const char* field : {"QUEST", "ODP"})
-        EXPECT_EQ(FVysl->QTestLog->FieldByName(QLatin1String(field)).DisplayWidth(), 32) << field;
+    const QString question = QString::fromUtf8("tetrahydrogendifosforečnan sodný");
+    const QString typed = QStringLiteral("tetrahydrogendifosforecnan sodny");
+    ASSERT_EQ(question.size(), 32);
+    ASSERT_EQ(typed.size(), 32);
+    InsertRow(QStringLiteral("VYSL.DB"), {{"IDX", 1}, {"TEST", -1}, {"ZIAK", -1}, {"BODY", 0}, {"BODY_ALL", 1}});
+    InsertRow(QStringLiteral("TESTLOG.DB"),
+              {{"IDX", 1}, {"TIDX", 1}, {"QUEST", question}, {"ODP", typed}, {"HODN", 0}, {"DIR", false}, {"ZIDX", 1}});
+    auto script = Arm({[&](TForm& f) {
+        auto* grid = find<TDBGrid>(f, "DBGVysl");
+        drawnColumn(f, "DBGVysl");
+        const QFontMetrics metrics(grid->font());
+        // The item view's own margin on each side of a cell's text.
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        for (int column : {0, 1}) {
+            SCOPED_TRACE(column);
+            const QString shown = grid->CellText(0, column);
+            EXPECT_EQ(shown, column == 0 ? question : typed);
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            EXPECT_TRUE(grid->viewport()->rect().contains(cell));
+            EXPECT_EQ(metrics.elidedText(shown, grid->textElideMode(), cell.width() - 2 * margin).toStdString(),
+                      shown.toStdString());
+        }
+        f.findChild<TMenuItem*>("Nvrat1")->Click();
+    }});
+    FVysl->Execute(-1, 1);
 }
 
 }  // namespace

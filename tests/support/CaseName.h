@@ -23,3 +23,12 @@ struct DescribedName {
 
 // Writes a description for gtest's printer.
 inline void PrintDescription(const QString& description, std::ostream* os) { *os << description.toStdString(); }
+
+// The name generator of a suite over one Boolean parameter: whether a list fits its grid.
+struct FitsName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param ? "ListThatFitsTheGrid" : "ListLongerThanTheGrid";
+    }
+};

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -248,6 +249,46 @@ Painted paintedColours(QWidget& root, const QString& name)
         if (it.value() > counts.value(background))
             background = it.key();
     return {QColor(background), QColor(darkest)};
+}
+
+QStringList drawnColumn(QWidget& root, const QString& name, int column)
+{
+    auto* view = qobject_cast<QTableView*>(find(root, name));
+    if (!view)
+        return {};
+    // A painting asks for the rows it shows; rows not read yet come with the next events.
+    view->grab();
+    QCoreApplication::processEvents();
+    view->grab();
+    QStringList drawn;
+    const QAbstractItemModel* model = view->model();
+    const QRect screen = view->viewport()->rect();
+    for (int row = qMax(0, view->rowAt(0)); row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, column);
+        const QRect cell = view->visualRect(index);
+        if (cell.top() > screen.bottom())
+            break;
+        QString shown = index.data(Qt::DisplayRole).toString();
+        for (auto* editor : view->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible() && editor->geometry().intersects(cell))
+                shown = editor->text();
+        drawn << shown;
+    }
+    return drawn;
+}
+
+QStringList expectDrawnRun(QWidget& root, const QString& name, const QStringList& list, bool fits, int column)
+{
+    const QStringList drawn = drawnColumn(root, name, column);
+    const auto shown = [](const QStringList& rows) { return rows.join(QStringLiteral(", ")).toStdString(); };
+    if (fits) {
+        EXPECT_EQ(shown(drawn), shown(list));
+    } else if (drawn.size() < 3 || drawn.size() >= list.size()) {
+        ADD_FAILURE() << "drawn, not a part of the list: " << shown(drawn);
+    } else {
+        EXPECT_EQ(shown(drawn), shown(list.mid(list.indexOf(drawn.first()), drawn.size())));
+    }
+    return drawn;
 }
 
 void pressKey(QWidget& root, int key, Qt::KeyboardModifiers modifiers)

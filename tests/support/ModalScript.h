@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -82,6 +83,15 @@ struct Painted {
     QColor darkest;
 };
 Painted paintedColours(QWidget& root, const QString& name);
+
+// What a grid (a table view) draws in one column, top to bottom: the rows on screen, whole or
+// in part, once it has painted and read what the painting asked for; a cell being edited
+// draws its editor's text.
+QStringList drawnColumn(QWidget& root, const QString& name, int column = 0);
+// Checks that a grid draws the rows of a list one after the other, with nothing missing or put
+// between: the whole list when it fits the grid, else a run of several rows of it, short of
+// the whole. Returns what is drawn.
+QStringList expectDrawnRun(QWidget& root, const QString& name, const QStringList& list, bool fits, int column = 0);
 
 // Message boxes.
 bool isMessageBox(const TForm& form);

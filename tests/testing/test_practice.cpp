@@ -126,8 +126,8 @@ TEST_F(PracticeTest, ChosenTestRepeatsWrongAnswersCountsThemAndEndsAfterTheLastR
         expectProgress(f, {"1", "3", "0", "2", "0 %"});
         EXPECT_EQ(f.focusWidget(), find(f, "EForm"));
 
-        // Brackets and full stops typed do nothing; the digits become subscripts.
-        answer(f, "H2(SO4).");
+        // Full stops and other signs typed do nothing; the digits become subscripts.
+        answer(f, "H2SO4.-+");
         EXPECT_EQ(text(f, "EForm"), "");
         expectProgress(f, {"2", "1", "1", "2", "33 %"});
         EXPECT_EQ(text(f, "LQuestion"), FormulaShown);
@@ -164,6 +164,29 @@ TEST_F(PracticeTest, ChosenTestRepeatsWrongAnswersCountsThemAndEndsAfterTheLastR
     EXPECT_TRUE(answers().empty());
     EXPECT_TRUE(results().empty());
     EXPECT_EQ(rows("ZLUC.DB"), compounds);
+}
+
+// Formulas with brackets, typed or pasted as the answer, and shown as the question.
+TEST_F(PracticeTest, FormulasWithBracketsAreAnsweredRightAndEndThePractice)
+{
+    addBracketTest();
+    auto script = Arm({[](TForm& f) {
+        EXPECT_EQ(text(f, "DBEQuestion"), "hydroxid vápenatý");
+        answer(f, "Ca(OH)2");
+        expectProgress(f, {"2", "1", "1", "0", "100 %"});
+        EXPECT_EQ(text(f, "LQuestion"), FormulaShown);
+        EXPECT_EQ(text(f, "DBEQuestion"), "(NH[)&SO[");
+        answer(f, QString::fromUtf8("síran amónny"));
+        expectProgress(f, {"3", "1", "2", "0", "100 %"});
+        EXPECT_EQ(text(f, "DBEQuestion"), "síran amónny");
+        paste(f, "EForm", "(NH4)2SO4.");
+        EXPECT_EQ(text(f, "EForm"), "(NH[)&SO[");
+        click(f, "BitBtn2");
+        EXPECT_TRUE(ended(f));
+        expectProgress(f, {"3", "1", "3", "0", "100 %"});
+        click(f, "SpeedButton1");
+    }});
+    train->Execute(BracketTest);
 }
 
 TEST_F(PracticeTest, RandomPracticeAsksTheCountOfCompoundsOnceEachUntilAnsweredRight)

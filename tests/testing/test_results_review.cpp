@@ -6,6 +6,8 @@
 #include "testing/Uvysl.h"
 #include "testing/Uvyslsel.h"
 
+#include <QScrollBar>
+
 using namespace ModalScript;
 
 namespace {
@@ -164,6 +166,42 @@ TEST_F(ResultsTest, AMissingResultRowShowsNoTest)
     auto script = Arm({shows("", ""), shows("2", "Prázdny")});
     vysl->Execute(Student, 99);
     vysl->Execute(Student, 4);
+}
+
+// Scrolled sideways and down, with a row chosen at the bottom, the detail opens the next time
+// at its first column and first row.
+TEST_F(ResultsTest, EachShowingOfTheDetailStartsAtItsFirstColumnAndFirstRow)
+{
+    for (int idx = 10; idx < 50; ++idx)
+        addAnswer(idx, 1, QStringLiteral("voda %1").arg(idx), "H&O", 1, false, 3);
+    const auto atStart = [](TDBGrid& grid) {
+        EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(grid.Row(), 0);
+        // "Otázka" begins at the grid's left edge, the first answer at its top.
+        EXPECT_EQ(grid.visualRect(grid.model()->index(0, 0)).topLeft(), QPoint(0, 0));
+        EXPECT_EQ(drawnColumn(*grid.window(), "DBGVysl").value(0).toStdString(), FormulaToDisplay("H2SO4").toStdString());
+    };
+    auto script = Arm({
+        [&](TForm& f) {
+            settle();
+            auto& grid = *find<TDBGrid>(f, "DBGVysl");
+            atStart(grid);
+            ASSERT_GT(grid.horizontalScrollBar()->maximum(), 0);
+            grid.SelectRow(grid.RowCount() - 1);
+            grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+            settle();
+            EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+            f.findChild<TMenuItem*>("Nvrat1")->Click();
+        },
+        [&](TForm& f) {
+            settle();
+            atStart(*find<TDBGrid>(f, "DBGVysl"));
+            closeWindow(f);
+        },
+    });
+    vysl->Execute(Student, 1);
+    vysl->Execute(Student, 1);
 }
 
 TEST_F(ResultsTest, TheDetailKeepsItsSize)

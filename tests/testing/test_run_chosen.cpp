@@ -58,8 +58,8 @@ TEST_F(RunTest, ChosenTestRunIsLoggedAsTypedStoredAndShownInDetail)
             expectShown(f, {"1", NameShown, "kyselina sírová", FormulaAsked, "", false, true});
             EXPECT_TRUE(find<TDBEdit>(f, "DBEQuestion")->isReadOnly());
 
-            // Digits become subscripts; brackets and full stops do nothing.
-            typeText(f, "EForm", "H2(SO4).");
+            // Digits become subscripts; full stops and other signs do nothing.
+            typeText(f, "EForm", "H2SO4.-+");
             EXPECT_EQ(text(f, "EForm"), h2so4);
 
             click(f, "BBNext");
@@ -305,7 +305,7 @@ TEST_F(RunTest, ARunThatEndsAskingTheNameLeavesTheNextRunShowingTheRightField)
     }
 }
 
-TEST_F(RunTest, KeyFilterLetsLettersSpacesAndAccentsThroughAndTurnsDigitsIntoSubscripts)
+TEST_F(RunTest, KeyFilterLetsLettersSpacesBracketsAndAccentsThroughAndTurnsDigitsIntoSubscripts)
 {
     struct Case {
         unsigned char typed;
@@ -313,7 +313,7 @@ TEST_F(RunTest, KeyFilterLetsLettersSpacesAndAccentsThroughAndTurnsDigitsIntoSub
     };
     const Case cases[] = {
         {'a', 'a'}, {'Z', 'Z'}, {' ', ' '}, {8, 8}, {0xE1, 0xE1}, {0x9A, 0x9A}, {0xFF, 0xFF},
-        {'0', '#'}, {'2', '&'}, {'9', '}'}, {'.', 0},   {'(', 0},    {')', 0},    {'-', 0},
+        {'0', '#'}, {'2', '&'}, {'9', '}'}, {'.', 0},   {'(', '('},  {')', ')'},  {'-', 0},
         {'#', 0},   {'[', 0},   {'+', 0},   {13, 0},    {9, 0},      {26, 0},     {0x7F, 0},
     };
     for (const Case& c : cases) {
@@ -321,6 +321,41 @@ TEST_F(RunTest, KeyFilterLetsLettersSpacesAndAccentsThroughAndTurnsDigitsIntoSub
         test->EFormKeyPress(key);
         EXPECT_EQ(int(key), int(c.passed)) << int(c.typed);
     }
+}
+
+// Formulas with brackets, typed or pasted as the answer, and shown as the question.
+TEST_F(RunTest, FormulasWithBracketsAreAnsweredAndShownWithThemAndScoredRight)
+{
+    addBracketTest();
+    auto script = Arm({
+        [](TForm& f) {
+            expectShown(f, {"1", NameShown, "hydroxid vápenatý", FormulaAsked, "", false, true});
+            typeText(f, "EForm", "Ca(OH)2");
+            EXPECT_EQ(text(f, "EForm"), "Ca(OH)&");
+            click(f, "BBNext");
+            expectShown(f, {"2", FormulaShown, "(NH[)&SO[", NameAsked, "", true, true});
+            typeText(f, "EForm", QString::fromUtf8("síran amónny"));
+            click(f, "BBNext");
+            expectShown(f, {"3", NameShown, "síran amónny", FormulaAsked, "", true, false});
+            paste(f, "EForm", "(NH4)2SO4.");
+            EXPECT_EQ(text(f, "EForm"), "(NH[)&SO[");
+            click(f, "BitBtn3");
+        },
+        Confirm("BBYes"),
+        Offer("BBNo"),
+    });
+    test->Execute(Student, BracketTest);
+    const std::vector<StoredAnswer> log = answers();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].odp, "Ca(OH)&");
+    EXPECT_EQ(log[1].quest, "(NH4)2SO4");
+    EXPECT_EQ(log[2].odp, "(NH[)&SO[");
+    for (const StoredAnswer& answer : log)
+        EXPECT_GT(answer.hodn, 0) << answer.odp.toStdString();
+    const StoredResult result = results().at(0);
+    EXPECT_EQ(result.pocspr, 3);
+    EXPECT_EQ(result.body, 6);
+    EXPECT_EQ(result.bodyAll, 6);
 }
 
 TEST_F(RunTest, TheRunnerKeepsItsSize)

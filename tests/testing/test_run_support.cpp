@@ -64,6 +64,16 @@ QString RunTest::longName()
     return QStringLiteral("oxid ") + QString(150, u'x');
 }
 
+void RunTest::addBracketTest()
+{
+    for (const Compound& c : Bracketed)
+        insert("ZLUC.DB", {{"IDX", c.idx}, {"KIDX", 1}, {"VZOREC", c.formula}, {"NAZOV", QString::fromUtf8(c.name)}});
+    insert("TEST.DB", {{"IDX", BracketTest}, {"NAZOV", QString::fromUtf8("Zátvorky")}});
+    insert("TESTOBS.DB", {{"IDX", 10}, {"TIDX", BracketTest}, {"ZIDX", Bracketed[0].idx}, {"SMERODP", false}, {"BODY", 1}});
+    insert("TESTOBS.DB", {{"IDX", 11}, {"TIDX", BracketTest}, {"ZIDX", Bracketed[1].idx}, {"SMERODP", true}, {"BODY", 2}});
+    insert("TESTOBS.DB", {{"IDX", 12}, {"TIDX", BracketTest}, {"ZIDX", Bracketed[1].idx}, {"SMERODP", false}, {"BODY", 3}});
+}
+
 void RunTest::insert(const QString& table, const QVariantMap& values) { InsertRow(table, values); }
 
 std::vector<StoredAnswer> RunTest::answers()

@@ -53,6 +53,11 @@ inline const Compound Compounds[] = {
 };
 constexpr int LongNameIdx = 7;
 
+// Two compounds whose formulas have brackets, and the test that asks them: the first formula,
+// the second name (its formula shown), then the second formula.
+inline const Compound Bracketed[] = {{20, "Ca(OH)2", "hydroxid vápenatý"}, {21, "(NH4)2SO4", "síran amónny"}};
+constexpr int BracketTest = 6;
+
 struct FormDeleter {
     void operator()(TForm* form) const { TForm::DestroyForm(form); }
 };
@@ -73,6 +78,7 @@ protected:
     static std::vector<StoredAnswer> answers();
     static std::vector<StoredResult> results();
     static QString longName();
+    static void addBracketTest();
 
     ProgramDir dir;
     FormPtr<TFTest> test;
