@@ -274,12 +274,12 @@ int TFETest::NextQuestionIdx()
     return highest + 1;
 }
 
-// Whether TESTOBS holds, under that number, the question of this test that it held when the
-// visit began; leaves TTestobs on that row.
-bool TFETest::StoredQuestion(int idx)
+// Whether the TESTOBS row that TTestobs stands on, found by that number, is the question of
+// this test that it held when the visit began.
+bool TFETest::StoredQuestion(int idx) const
 {
     const auto stored = FStored.constFind(idx);
-    return stored != FStored.cend() && TTestobs->FindKey(idx)
+    return stored != FStored.cend()
            && TTestobs->FieldByName(QStringLiteral("TIDX")).AsInteger() == TTest->FieldByName(QStringLiteral("IDX")).AsInteger()
            && TTestobs->FieldByName(QStringLiteral("ZIDX")).AsInteger() == *stored;
 }
@@ -294,7 +294,7 @@ void TFETest::StoreWork()
     int next = NextQuestionIdx();
     for (TTmp->First(); !TTmp->Eof(); TTmp->Next()) {
         TField& idx = TTmp->FieldByName(QStringLiteral("IDX"));
-        if (StoredQuestion(idx.AsInteger()) || !TTestobs->FindKey(idx.AsInteger()))
+        if (!TTestobs->FindKey(idx.AsInteger()) || StoredQuestion(idx.AsInteger()))
             continue;
         TTmp->Edit();
         idx.SetAsInteger(next++);
@@ -340,7 +340,7 @@ void TFETest::BitBtn5Click()
     if (FStored.contains(idx)) {
         TTestobs->Open();
         TTransaction transaction(TDatabase::Require(TTestobs->DatabaseName), {TTestobs->TableName});
-        if (StoredQuestion(idx))
+        if (TTestobs->FindKey(idx) && StoredQuestion(idx))
             TTestobs->Delete();
         transaction.Commit();
         FStored.remove(idx);

@@ -93,7 +93,7 @@ private:
     void EndVisit();
     int NextQuestionIdx();
     void StoreWork();
-    bool StoredQuestion(int idx);
+    bool StoredQuestion(int idx) const;
     void SetDirection(bool nameAsked);
     QString CompoundText(const TField& sender, bool question);
 

@@ -199,24 +199,22 @@ void TDatabase::attach(const QString& tableName, bool now)
             throw EDatabaseError(QStringLiteral("Tabuľka %1 neexistuje: %2").arg(schema, QDir::toNativeSeparators(file)));
         return;
     }
-    // SQLite attaches only outside a transaction: reads under way are ended for it.
-    suspendReads();
     try {
-        SQLite::Statement attach(Connection(), "ATTACH DATABASE ? AS " + quoted(schema).toStdString());
-        attach.bind(1, file.toStdString());
-        attach.exec();
-        // Every post is durable at once; the rollback journal keeps multi-file work atomic.
-        Connection().exec(("PRAGMA " + quoted(schema) + ".synchronous = FULL").toStdString());
-        Connection().exec(("PRAGMA " + quoted(schema) + ".journal_mode = DELETE").toStdString());
+        outsideReads([&] {
+            SQLite::Statement attach(Connection(), "ATTACH DATABASE ? AS " + quoted(schema).toStdString());
+            attach.bind(1, file.toStdString());
+            attach.exec();
+            // Every post is durable at once; the rollback journal keeps multi-file work atomic.
+            Connection().exec(("PRAGMA " + quoted(schema) + ".synchronous = FULL").toStdString());
+            Connection().exec(("PRAGMA " + quoted(schema) + ".journal_mode = DELETE").toStdString());
+        });
     } catch (const SQLite::Exception& e) {
-        resumeReads();
         m_attachFaults.insert(schema, TableFileFault(e));
         if (now)
             throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno otvoriť (%2): %3")
                                      .arg(schema, QDir::toNativeSeparators(file), e.what()));
         return;
     }
-    resumeReads();
     m_attachFaults.remove(schema);
     m_attached.append(schema);
 }
@@ -264,14 +262,11 @@ QString TDatabase::CreateMemoryTable(const QString& tableName, const QString& co
 {
     const QString schema = SchemaName(tableName);
     detach(schema);
-    suspendReads();
     try {
-        Connection().exec(("ATTACH DATABASE ':memory:' AS " + quoted(schema)).toStdString());
+        outsideReads([&] { Connection().exec(("ATTACH DATABASE ':memory:' AS " + quoted(schema)).toStdString()); });
     } catch (const SQLite::Exception& e) {
-        resumeReads();
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno vytvoriť: %2").arg(schema, e.what()));
     }
-    resumeReads();
     m_attached.append(schema);
     m_inMemory.append(schema);
     createTable(schema, columns);
@@ -291,14 +286,11 @@ void TDatabase::detach(const QString& schema)
 {
     if (!m_attached.contains(schema))
         return;
-    suspendReads();
     try {
-        Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString());
+        outsideReads([&] { Connection().exec(("DETACH DATABASE " + quoted(schema)).toStdString()); });
     } catch (const SQLite::Exception& e) {
-        resumeReads();
         throw EDatabaseError(QStringLiteral("Tabuľku %1 nemožno zatvoriť: %2").arg(schema, e.what()));
     }
-    resumeReads();
     m_attached.removeAll(schema);
     m_inMemory.removeAll(schema);
 }

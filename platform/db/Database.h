@@ -101,6 +101,18 @@ private:
     void lockForWriting(const QString& schema);
     void suspendReads();
     void resumeReads();
+    // Runs `fn` outside the reads under way (SQLite attaches and detaches only outside a
+    // transaction); they start again after it, whether it returns or throws.
+    template <class Fn>
+    void outsideReads(Fn&& fn)
+    {
+        suspendReads();
+        struct Resume {
+            TDatabase& database;
+            ~Resume() { database.resumeReads(); }
+        } resume{*this};
+        fn();
+    }
     void detach(const QString& schema);
     void createTable(const QString& schema, const QString& columns);
 

@@ -107,18 +107,6 @@ void checkFileItself(const QString& file, const QString& tableName)
 
 }  // namespace
 
-QString ResolveTableFile(const QString& directory, const QString& tableName)
-{
-    QString name = QFileInfo(tableName).fileName();
-    if (!name.contains(QLatin1Char('.')))
-        name += QLatin1String(".db");
-    const QDir dir(directory);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
-}
-
 QString TableFault(const QString& tableName, const QString& file, const QString& what)
 {
     return QStringLiteral("Tabuľka %1 (%2): %3").arg(tableName, QDir::toNativeSeparators(file), what);

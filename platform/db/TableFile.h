@@ -9,10 +9,6 @@ namespace SQLite { class Database; class Exception; }
 
 // A table file looked at from outside the connection, before the program opens it.
 
-// The full path of a table's file in a directory: the name resolves without regard to case
-// and gets ".db" when it has no extension. The file need not exist.
-QString ResolveTableFile(const QString& directory, const QString& tableName);
-
 // The text of a fault in a table file: it names the table, the file and what is wrong.
 QString TableFault(const QString& tableName, const QString& file, const QString& what);
 

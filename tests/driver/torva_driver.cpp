@@ -22,6 +22,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/ModalScript.h"
 #include "support/NetworkFolder.h"
+#include "support/VfsShim.h"
 #include "testing/Urc.h"
 #include "testing/Urcform.h"
 #include "testing/Utest.h"
@@ -36,7 +37,6 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
-#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
@@ -46,7 +46,6 @@ constexpr int KilledExitCode = 42;
 
 // --- a file-system shim that ends the process at the N-th change to a file ---------------
 
-sqlite3_vfs* baseVfs = nullptr;
 int failAt = 0;   // 0: not armed
 int changes = 0;
 
@@ -56,78 +55,9 @@ void change()
         _exit(KilledExitCode);
 }
 
-struct ShimFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-};
-
-sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
-
-int shimClose(sqlite3_file* f)
-{
-    const int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
-    f->pMethods = nullptr;
-    return rc;
-}
-int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
-{
-    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
-}
-int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
-{
-    change();
-    return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
-}
-int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
-{
-    change();
-    return real(f)->pMethods->xTruncate(real(f), size);
-}
-int shimSync(sqlite3_file* f, int flags)
-{
-    change();
-    return real(f)->pMethods->xSync(real(f), flags);
-}
-int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
-int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
-int shimCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
-int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int shimDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-
-// Version 1: no shared memory and no memory mapping, which a rollback journal does not need.
-const sqlite3_io_methods shimMethods = {
-    1, shimClose, shimRead, shimWrite, shimTruncate, shimSync, shimFileSize, shimLock, shimUnlock,
-    shimCheckReservedLock, shimFileControl, shimSectorSize, shimDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
-{
-    auto* shim = reinterpret_cast<ShimFile*>(file);
-    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
-    const int rc = baseVfs->xOpen(baseVfs, name, shim->real, flags, outFlags);
-    file->pMethods = rc == SQLITE_OK ? &shimMethods : nullptr;
-    return rc;
-}
-
-int shimDelete(sqlite3_vfs*, const char* name, int syncDir)
-{
-    change();
-    return baseVfs->xDelete(baseVfs, name, syncDir);
-}
-
 void installShim()
 {
-    static sqlite3_vfs shim;
-    baseVfs = sqlite3_vfs_find(nullptr);
-    shim = *baseVfs;
-    shim.zName = "torva_faults";
-    shim.szOsFile = int(sizeof(ShimFile)) + baseVfs->szOsFile;
-    shim.xOpen = shimOpen;
-    shim.xDelete = shimDelete;
-    sqlite3_vfs_register(&shim, 1);
+    vfs_shim::Register("torva_faults", [](vfs_shim::Call, const char*) { change(); });
 }
 
 // --- the modes -------------------------------------------------------------------------

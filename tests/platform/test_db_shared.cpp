@@ -125,4 +125,26 @@ TEST(SharedDatabase, PostWaitsForAnotherProgramsWriteInsteadOfFailing)
     EXPECT_FALSE(database.InTransaction());
 }
 
+// Reads held together in one read transaction (as at start-up) do not hold back a write made
+// meanwhile: the post is stored at once, for other programs too, and the reads go on.
+TEST(SharedDatabase, PostAmongHeldReadsIsStoredAtOnce)
+{
+    ProgramDir dir;
+    TDatabase& database = dir.Connect();
+    TTable students("ZIACI.DB");
+    {
+        TReadTransaction reads(database);
+        students.Open();
+        students.Append();
+        students.FieldByName("IDX").SetAsInteger(5);
+        students.FieldByName("MENO").SetAsString("Eva");
+        students.Post();
+        SQLite::Database other(QDir(dir.DbPath()).filePath("Ziaci.db").toStdString(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(other.execAndGet("SELECT MENO FROM ZIACI WHERE IDX = 5").getString(), "Eva");
+        EXPECT_TRUE(students.FindKey(5));
+        EXPECT_FALSE(database.InTransaction());
+    }
+    students.Close();
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/NetworkFolder.h"
 
+#include "support/VfsShim.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstdarg>
@@ -18,7 +20,7 @@ namespace network_folder {
 namespace {
 
 // SQLite's own file calls are replaced through its VFS (xSetSystemCall); fsync is not among
-// them, so a thin VFS over the default one delays each sync.
+// them, so a shim over the default VFS delays each sync.
 struct State {
     std::mutex mutex;
     std::string directory;  // absolute, without a trailing slash
@@ -266,60 +268,6 @@ sqlite3_syscall_ptr shimFor(const char* name)
     return nullptr;
 }
 
-// --- the sync, through a VFS over the default one -----------------------------------------
-
-sqlite3_vfs* baseVfs = nullptr;
-
-struct File {
-    sqlite3_file base;
-    bool remote;
-    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-};
-
-File* file(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
-
-int fileClose(sqlite3_file* f)
-{
-    sqlite3_file* r = file(f)->real();
-    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
-    f->pMethods = nullptr;
-    return rc;
-}
-int fileRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return file(f)->real()->pMethods->xRead(file(f)->real(), b, n, o); }
-int fileWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return file(f)->real()->pMethods->xWrite(file(f)->real(), b, n, o); }
-int fileTruncate(sqlite3_file* f, sqlite3_int64 size) { return file(f)->real()->pMethods->xTruncate(file(f)->real(), size); }
-int fileSync(sqlite3_file* f, int flags)
-{
-    if (file(f)->remote)
-        charge(Kind::Sync);
-    return file(f)->real()->pMethods->xSync(file(f)->real(), flags);
-}
-int fileSize(sqlite3_file* f, sqlite3_int64* size) { return file(f)->real()->pMethods->xFileSize(file(f)->real(), size); }
-int fileLock(sqlite3_file* f, int level) { return file(f)->real()->pMethods->xLock(file(f)->real(), level); }
-int fileUnlock(sqlite3_file* f, int level) { return file(f)->real()->pMethods->xUnlock(file(f)->real(), level); }
-int fileCheckReserved(sqlite3_file* f, int* out) { return file(f)->real()->pMethods->xCheckReservedLock(file(f)->real(), out); }
-int fileControl(sqlite3_file* f, int op, void* arg) { return file(f)->real()->pMethods->xFileControl(file(f)->real(), op, arg); }
-int fileSectorSize(sqlite3_file* f) { return file(f)->real()->pMethods->xSectorSize(file(f)->real()); }
-int fileCharacteristics(sqlite3_file* f) { return file(f)->real()->pMethods->xDeviceCharacteristics(file(f)->real()); }
-
-// Version 1: a rollback journal needs no shared memory and no memory mapping.
-const sqlite3_io_methods fileMethods = {
-    1, fileClose, fileRead, fileWrite, fileTruncate, fileSync, fileSize, fileLock, fileUnlock,
-    fileCheckReserved, fileControl, fileSectorSize, fileCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
-{
-    File* shim = file(f);
-    shim->remote = remotePath(name);
-    const int rc = baseVfs->xOpen(baseVfs, name, shim->real(), flags, outFlags);
-    f->pMethods = rc == SQLITE_OK ? &fileMethods : nullptr;
-    return rc;
-}
-
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) { return baseVfs->xDelete(baseVfs, name, syncDir); }
-
 }  // namespace
 
 void Install(const QString& directory, Latency latency)
@@ -341,14 +289,10 @@ void Install(const QString& directory, Latency latency)
         if (entry.real)
             unix->xSetSystemCall(unix, entry.name, shimFor(entry.name));
     }
-    static sqlite3_vfs vfs;
-    baseVfs = sqlite3_vfs_find(nullptr);
-    vfs = *baseVfs;
-    vfs.zName = "torva_network_folder";
-    vfs.szOsFile = int(sizeof(File)) + baseVfs->szOsFile;
-    vfs.xOpen = vfsOpen;
-    vfs.xDelete = vfsDelete;
-    sqlite3_vfs_register(&vfs, 1);
+    vfs_shim::Register("torva_network_folder", [](vfs_shim::Call call, const char* file) {
+        if (call == vfs_shim::Call::Sync && remotePath(file))
+            charge(Kind::Sync);
+    });
 }
 
 void SetDelaying(bool delaying)
